@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+namespace pv {
+
+class MainFormModel;
+
+// The parts of start-up that only a window has.
+struct WindowSetup {
+    std::function<void()> loadHandCursor;
+    std::function<void()> setCaptionAndTitle;
+    std::function<void()> addListColumn;
+};
+
+// The load sequence of the main window: restores every remembered choice (each restore runs the
+// control's change behaviour), records the sample list on the first start, and checks the tools.
+// Returns false when there is no usable speech engine: the program then ends.
+bool FormLoad(MainFormModel& model, const WindowSetup& window = {});
+
+}  // namespace pv

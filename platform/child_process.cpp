@@ -1,0 +1,71 @@
+#include "platform/child_process.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace pv {
+
+namespace {
+constexpr int kFileNotFound = 53;
+constexpr int kPermissionDenied = 70;
+}  // namespace
+
+ChildProcess::ChildProcess() : process_(std::make_unique<QProcess>()) {}
+
+ChildProcess::~ChildProcess() {
+    // A tool still running when its owner goes away is left to finish on its own.
+    if (process_->state() != QProcess::NotRunning) {
+        process_->waitForFinished(0);
+    }
+}
+
+int ChildProcess::start(const QString& program, const QStringList& arguments) {
+    const QString executable = FindProgram(program);
+    if (executable.isEmpty()) {
+        return kFileNotFound;
+    }
+    const QFileInfo info(executable);
+    if (info.isDir() || !info.isExecutable()) {
+        return kPermissionDenied;
+    }
+    process_->setProgram(executable);
+    process_->setArguments(arguments);
+    process_->setStandardInputFile(QProcess::nullDevice());
+    process_->setStandardOutputFile(QProcess::nullDevice());
+    process_->setStandardErrorFile(QProcess::nullDevice());
+    process_->start(QIODevice::ReadOnly);
+    if (!process_->waitForStarted(-1)) {
+        return process_->error() == QProcess::FailedToStart && !QFileInfo::exists(executable)
+                   ? kFileNotFound
+                   : kPermissionDenied;
+    }
+    return 0;
+}
+
+bool ChildProcess::waitForEnd(int ms) {
+    if (process_->state() == QProcess::NotRunning) {
+        return true;
+    }
+    return process_->waitForFinished(ms);
+}
+
+bool ChildProcess::running() const { return process_->state() != QProcess::NotRunning; }
+
+int ChildProcess::exitCode() const {
+    return process_->exitStatus() == QProcess::CrashExit ? -1 : process_->exitCode();
+}
+
+void ChildProcess::kill() {
+    process_->kill();
+    process_->waitForFinished(-1);
+}
+
+QString FindProgram(const QString& program) {
+    if (program.contains(u'/')) {
+        return QFileInfo::exists(program) ? program : QString();
+    }
+    return QStandardPaths::findExecutable(program);
+}
+
+}  // namespace pv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/host.h"
+
+namespace pv {
+
+// The window's host: real message boxes, pickers and the desktop shell.
+class DialogHost : public Host {
+public:
+    void setOwner(QWidget* owner) { owner_ = owner; }
+
+    void message(const QString& text) override;
+    void errorBox(const QString& text) override;
+    bool askYesNo(const QString& text) override;
+    std::optional<QString> askText(const QString& prompt, const QString& defaultAnswer) override;
+    QString pickFolder(const QString& title, const QString& startFolder) override;
+    QStringList pickFiles(const QString& title, const QString& filter) override;
+    void openUrl(const QString& url) override;
+    void pumpEvents() override;
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+}  // namespace pv

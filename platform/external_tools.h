@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pv {
+
+// The installed tools the pipeline runs, found on PATH.
+inline constexpr char kExtractorProgram[] = "djvutxt";
+inline constexpr char kExtractorPackage[] = "djvulibre-bin";
+inline constexpr char kEncoderProgram[] = "lame";
+inline constexpr char kEncoderPackage[] = "lame";
+
+// One message naming each missing tool and its Debian package; "" when all are there.
+QString MissingToolsMessage();
+// The same check for one tool.
+QString MissingToolMessage(const char* program, const char* package);
+
+}  // namespace pv

@@ -1,0 +1,75 @@
+#include "platform/file_probe.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace pv {
+
+namespace {
+QByteArray native(const QString& path) { return path.toUtf8(); }
+}  // namespace
+
+bool PathExists(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0;
+}
+
+bool IsFolder(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsOpenableFile(const QString& path) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    // O_NONBLOCK keeps a FIFO from hanging the probe; the regular-file test then turns it away.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+std::int32_t FileSize2(const QString& path) {
+    if (path.isEmpty()) {
+        return 0;
+    }
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    struct stat st {};
+    std::int64_t size = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        size = st.st_size;
+    }
+    ::close(fd);
+    return size > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(size);
+}
+
+QString ShortPathOf(const QString& path) { return PathExists(path) ? path : QString(); }
+
+bool IsHiddenName(const QString& name) { return name.startsWith(u'.'); }
+
+bool IsWritableByUser(const QString& path) {
+    return ::access(native(path).constData(), W_OK) == 0;
+}
+
+bool IdentityOf(const QString& path, FileIdentity* out) {
+    struct stat st {};
+    if (::stat(native(path).constData(), &st) != 0) {
+        return false;
+    }
+    out->device = static_cast<std::uint64_t>(st.st_dev);
+    out->inode = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+}
+
+}  // namespace pv

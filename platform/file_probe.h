@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace pv {
+
+// True when a file or folder of that name exists (its change time can be read).
+bool PathExists(const QString& path);
+// True when the path is a folder; false when it is not or cannot be examined.
+bool IsFolder(const QString& path);
+// An existing regular file that the file system opens for reading (closed at once).
+bool IsOpenableFile(const QString& path);
+// Size in bytes; 0 when the file cannot be opened. Capped at the largest 32-bit value.
+std::int32_t FileSize2(const QString& path);
+// There are no short names here: the path itself when it exists, else "".
+QString ShortPathOf(const QString& path);
+// Hidden means the name begins with ".".
+bool IsHiddenName(const QString& name);
+// The user may write the file.
+bool IsWritableByUser(const QString& path);
+
+// Device and inode of a folder, to follow each linked folder only once.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator<(const FileIdentity& o) const {
+        return device != o.device ? device < o.device : inode < o.inode;
+    }
+};
+bool IdentityOf(const QString& path, FileIdentity* out);
+
+}  // namespace pv

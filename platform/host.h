@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace pv {
+
+// Everything the core asks of the person in front of it or of the desktop: messages, questions,
+// pickers, the shell, and the pump of pending events while it waits. The window answers with real
+// dialogs, the command line prints, and tests answer from a script.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // A plain OK box titled with the application title.
+    virtual void message(const QString& text) = 0;
+    // The "Application Error" box: exclamation icon, OK only.
+    virtual void errorBox(const QString& text) = 0;
+    virtual bool askYesNo(const QString& text) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> askText(const QString& prompt, const QString& defaultAnswer) = 0;
+    // A folder picker opened at startFolder; "" when cancelled.
+    virtual QString pickFolder(const QString& title, const QString& startFolder) = 0;
+    // A multi-select open dialog; the chosen paths in the dialog's order, none when cancelled.
+    virtual QStringList pickFiles(const QString& title, const QString& filter) = 0;
+    // The desktop shell's default action on a web address or a local folder.
+    virtual void openUrl(const QString& url) = 0;
+    // Lets pending window events run; handlers may run nested inside.
+    virtual void pumpEvents() = 0;
+};
+
+}  // namespace pv

@@ -1,0 +1,186 @@
+#include "platform/speech_engine.h"
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+
+#include <QtMath>
+#include <algorithm>
+
+#include "frame/value_text.h"
+
+namespace pv {
+
+namespace {
+
+constexpr int kNormalWordsPerMinute = 175;
+
+QString statusText(espeak_ng_STATUS status) {
+    char buffer[512] = {};
+    espeak_ng_GetStatusCodeMessage(status, buffer, sizeof buffer);
+    return QString::fromLocal8Bit(buffer);
+}
+
+int synthCallback(short* samples, int count, espeak_EVENT* events) {
+    auto* sink = static_cast<const SampleSink*>(events != nullptr ? events->user_data : nullptr);
+    if (sink == nullptr || samples == nullptr || count <= 0) {
+        return 0;
+    }
+    return (*sink)(samples, count) ? 0 : 1;
+}
+
+QString escapeMarkup(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case u'&': out += QStringLiteral("&amp;"); break;
+            case u'<': out += QStringLiteral("&lt;"); break;
+            case u'>': out += QStringLiteral("&gt;"); break;
+            case u'"': out += QStringLiteral("&quot;"); break;
+            default: out += c; break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SpeechEngine& SpeechEngine::instance() {
+    static SpeechEngine engine;
+    return engine;
+}
+
+bool SpeechEngine::initialise(QString* reason) {
+    tried_ = true;
+    espeak_ng_InitializePath(nullptr);  // honours ESPEAK_DATA_PATH
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+    if (status == ENS_OK) {
+        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    }
+    espeak_ng_ClearErrorContext(&context);
+    if (status != ENS_OK) {
+        reason_ = statusText(status);
+        if (reason != nullptr) {
+            *reason = reason_;
+        }
+        return false;
+    }
+    espeak_SetSynthCallback(&synthCallback);
+    sampleRate_ = espeak_ng_GetSampleRate();
+    return true;
+}
+
+bool SpeechEngine::ready(QString* reason) {
+    std::lock_guard lock(mutex_);
+    if (!tried_) {
+        ok_ = initialise(reason);
+    } else if (!ok_ && reason != nullptr) {
+        *reason = reason_;
+    }
+    return ok_;
+}
+
+int SpeechEngine::sampleRate() {
+    std::lock_guard lock(mutex_);
+    return ready() ? sampleRate_ : 0;
+}
+
+QList<VoiceInfo> SpeechEngine::voices() {
+    std::lock_guard lock(mutex_);
+    QString reason;
+    if (!ready(&reason)) {
+        throw AppError(reason);
+    }
+    QList<VoiceInfo> list;
+    const espeak_VOICE** all = espeak_ListVoices(nullptr);
+    for (int i = 0; all != nullptr && all[i] != nullptr; ++i) {
+        const QString name = QString::fromUtf8(all[i]->name);
+        list.append(VoiceInfo{QString(name).replace(u'_', u' '), name,
+                              QString::fromUtf8(all[i]->identifier)});
+    }
+    return list;
+}
+
+int SpeechEngine::defaultVoiceIndex() {
+    const QList<VoiceInfo> all = voices();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all[i].identifier == QStringLiteral("gmw/en")) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+int SpeechEngine::WordsPerMinute(int rate) {
+    const double wpm = kNormalWordsPerMinute * std::pow(3.0, rate / 10.0);
+    return std::clamp(RoundHalfEven(wpm), static_cast<int>(espeakRATE_MINIMUM),
+                      static_cast<int>(espeakRATE_MAXIMUM));
+}
+
+QString SpeechEngine::PauseMarkup(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 16);
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text[i] != u',') {
+            qsizetype j = i;
+            while (j < n && text[j] != u',') {
+                ++j;
+            }
+            out += escapeMarkup(QStringView(text).mid(i, j - i));
+            i = j;
+            continue;
+        }
+        qsizetype run = 0;
+        while (i < n && text[i] == u',') {
+            ++run;
+            ++i;
+        }
+        out += u',';
+        if (run > 1) {
+            out += QStringLiteral("<break time=\"%1ms\"/>").arg((run - 1) * kShortPauseMs);
+        }
+    }
+    return out;
+}
+
+void SpeechEngine::speak(const QString& text, const SpeakSettings& settings,
+                         const SampleSink& sink) {
+    std::lock_guard lock(mutex_);
+    QString reason;
+    if (!ready(&reason)) {
+        throw AppError(reason);
+    }
+    // Every call starts from the engine's default voice, as a fresh voice object would.
+    espeak_VOICE defaults{};
+    defaults.languages = "en";
+    espeak_ng_SetVoiceByProperties(&defaults);
+    if (settings.voiceIndex >= 0) {
+        const QList<VoiceInfo> all = voices();
+        if (settings.voiceIndex >= all.size()) {
+            throw VoiceUnavailable(QStringLiteral("The selected voice is no longer installed"));
+        }
+        const espeak_ng_STATUS status =
+            espeak_ng_SetVoiceByName(all[settings.voiceIndex].name.toUtf8().constData());
+        if (status != ENS_OK) {
+            throw VoiceUnavailable(statusText(status));
+        }
+    }
+    espeak_ng_SetParameter(espeakVOLUME, std::clamp(settings.volume, 0, 100), 0);
+    espeak_ng_SetParameter(espeakRATE, WordsPerMinute(settings.rate), 0);
+
+    const QByteArray utf8 = (QStringLiteral("<speak>") + PauseMarkup(text) +
+                             QStringLiteral("</speak>"))
+                                .toUtf8();
+    const espeak_ng_STATUS status =
+        espeak_ng_Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0,
+                             POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakSSML, nullptr,
+                             const_cast<SampleSink*>(&sink));
+    if (status != ENS_OK) {
+        throw AppError(statusText(status));
+    }
+}
+
+}  // namespace pv

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <mutex>
+
+#include "frame/app_error.h"
+
+namespace pv {
+
+struct VoiceInfo {
+    QString displayName;  // the voice's name with "_" shown as a space
+    QString name;         // the engine's own name, used to select it
+    QString identifier;   // the voice file, such as "gmw/en"
+};
+
+// A selected voice that the engine cannot load. Carries the engine's own description.
+class VoiceUnavailable : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// What one speaking call needs besides the text.
+struct SpeakSettings {
+    int voiceIndex = -1;  // position in voices(); -1 keeps the engine's default voice
+    int volume = 100;     // 0..100, passed unchanged
+    int rate = 0;         // -10..10, a factor of 3 at each end
+};
+
+// Receives 16-bit mono samples at sampleRate() as they are made. Returns false to stop.
+using SampleSink = std::function<bool(const short* samples, int count)>;
+
+// The speech engine (eSpeak NG), initialised once per process. Only one caller speaks at a time;
+// every call takes the engine's lock.
+class SpeechEngine {
+public:
+    static SpeechEngine& instance();
+
+    // Initialises on first use. False, with the engine's reason, when there is no usable engine.
+    bool ready(QString* reason = nullptr);
+    int sampleRate();
+    // The installed voices in the engine's own order, the same on every call.
+    QList<VoiceInfo> voices();
+    // Position of the engine's own default voice (English) in voices(); 0 when it has none.
+    int defaultVoiceIndex();
+
+    // Speaks UTF-8 text with pause markup (runs of commas) into the sink.
+    void speak(const QString& text, const SpeakSettings& settings, const SampleSink& sink);
+
+    // Words per minute for a rate of -10..10, within what the engine accepts.
+    static int WordsPerMinute(int rate);
+    // Plain text with runs of commas turned into engine markup: each run of k commas is one
+    // comma plus a break of (k - 1) short pauses.
+    static QString PauseMarkup(const QString& text);
+    static constexpr int kShortPauseMs = 200;
+
+private:
+    SpeechEngine() = default;
+    bool initialise(QString* reason);
+
+    std::recursive_mutex mutex_;
+    bool tried_ = false;
+    bool ok_ = false;
+    QString reason_;
+    int sampleRate_ = 0;
+};
+
+}  // namespace pv

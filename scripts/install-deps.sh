@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the project needs to build, run and test. Safe to run again.
+set -euo pipefail
+packages=(
+    cmake g++ make pkg-config
+    qt6-base-dev libgl-dev
+    libespeak-ng-dev espeak-ng-data
+    lame
+    djvulibre-bin
+    libgtest-dev
+    xvfb xauth xdotool imagemagick
+    clang-format
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

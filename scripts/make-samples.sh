@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Samples folder: one DjVu document per folder of samples/, one page per text file.
+#   make-samples.sh SAMPLES_SOURCE OUT_FOLDER
+set -euo pipefail
+src=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$out"
+for doc in "$src"/*/; do
+    name=$(basename "$doc")
+    bash "$here/make-djvu.sh" "$out/$name.djvu" "$doc"/*.txt
+done

@@ -1,0 +1,56 @@
+#include "sources/scrambler.h"
+
+#include <QByteArray>
+
+#include "platform/event_pump.h"
+
+namespace pv {
+
+namespace {
+constexpr int kWrap = 255;
+}
+
+QByteArray ScrambleBytes(const QByteArray& bytes, const QByteArray& key) {
+    if (key.isEmpty()) {
+        return bytes;
+    }
+    QByteArray out(bytes.size(), '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        PumpEvents();
+        int code = static_cast<unsigned char>(bytes[i]) +
+                   static_cast<unsigned char>(key[i % key.size()]);
+        if (code >= 256) {
+            code -= kWrap;
+        }
+        out[i] = static_cast<char>(code);
+    }
+    return out;
+}
+
+QByteArray UnscrambleBytes(const QByteArray& bytes, const QByteArray& key) {
+    if (key.isEmpty()) {
+        return bytes;
+    }
+    QByteArray out(bytes.size(), '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        PumpEvents();
+        int code = static_cast<unsigned char>(bytes[i]) -
+                   static_cast<unsigned char>(key[i % key.size()]);
+        if (code <= 0) {
+            code += kWrap;
+        }
+        out[i] = static_cast<char>(code);
+    }
+    return out;
+}
+
+// The scrambled bytes are not UTF-8, so they travel as Latin-1 text: one character per byte.
+QString ScrambleText(const QString& text, const QString& key) {
+    return QString::fromLatin1(ScrambleBytes(text.toUtf8(), key.toUtf8()));
+}
+
+QString UnscrambleText(const QString& text, const QString& key) {
+    return QString::fromUtf8(UnscrambleBytes(text.toLatin1(), key.toUtf8()));
+}
+
+}  // namespace pv

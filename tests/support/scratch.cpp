@@ -1,0 +1,93 @@
+#include "support/scratch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "frame/settings_store.h"
+#include "platform/private_temp_folder.h"
+
+namespace pv::test {
+
+void ScratchTest::SetUp() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir_->isValid());
+    makeFolder(QStringLiteral("home/Desktop"));
+    makeFolder(QStringLiteral("config"));
+    makeFolder(QStringLiteral("tmp"));
+    qputenv("HOME", path(QStringLiteral("home")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toUtf8());
+    qputenv("TEMP", path(QStringLiteral("tmp")).toUtf8());
+}
+
+void ScratchTest::TearDown() {
+    store_.reset();
+    // Folders a test made unreadable must not stop the clean-up.
+    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), root()});
+    dir_.reset();
+}
+
+QString ScratchTest::makeFolder(const QString& relative) const {
+    const QString p = path(relative);
+    QDir().mkpath(p);
+    return p;
+}
+
+QString ScratchTest::writeFile(const QString& relative, const QByteArray& bytes) const {
+    const QString p = path(relative);
+    QDir().mkpath(QFileInfo(p).path());
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return p;
+}
+
+QByteArray ScratchTest::readFile(const QString& relative) const {
+    QFile f(relative.startsWith(u'/') ? relative : path(relative));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString ScratchTest::tempFolder() const {
+    const TempFolderResult r = OpenPrivateTempFolder(path(QStringLiteral("tmp")));
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    return r.path;
+}
+
+SettingsStore& ScratchTest::store() {
+    if (!store_) {
+        store_ = std::make_unique<SettingsStore>(iniFile());
+    }
+    return *store_;
+}
+
+QString SourceDir() { return QStringLiteral(PAGEVOICE_SOURCE_DIR); }
+QString BuildDir() { return QStringLiteral(PAGEVOICE_BUILD_DIR); }
+
+QString SharedCorpus() {
+    const QString corpus = QDir::cleanPath(SourceDir() + QStringLiteral("/../shared/corpus"));
+    return QDir(corpus).exists() ? corpus : QString();
+}
+
+void MakeDjvu(const QString& out, const QStringList& pages) {
+    QTemporaryDir work;
+    QStringList args{SourceDir() + QStringLiteral("/scripts/make-djvu.sh"), out};
+    for (int i = 0; i < pages.size(); ++i) {
+        if (pages[i] == QStringLiteral("-")) {
+            args.append(QStringLiteral("-"));
+            continue;
+        }
+        const QString file = work.path() + QStringLiteral("/page%1.txt").arg(i + 1);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pages[i].toUtf8());
+        f.close();
+        args.append(file);
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("bash"), args);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << "make-djvu.sh failed for " << out.toStdString();
+}
+
+}  // namespace pv::test

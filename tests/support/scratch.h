@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace pv {
+class SettingsStore;
+}
+
+namespace pv::test {
+
+// A test's own corner of the disk: HOME, XDG_CONFIG_HOME and TEMP point into a scratch folder
+// for the life of the fixture, so nothing touches the real user's files.
+class ScratchTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString root() const { return dir_->path(); }
+    QString path(const QString& relative) const { return root() + u'/' + relative; }
+    QString makeFolder(const QString& relative) const;
+    QString writeFile(const QString& relative, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& relative) const;
+    QString iniFile() const { return path(QStringLiteral("config/Brindlewood.ini")); }
+    // The private temporary folder, created as the program would.
+    QString tempFolder() const;
+    SettingsStore& store();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<SettingsStore> store_;
+};
+
+// Where the build put things.
+QString SourceDir();
+QString BuildDir();
+QString SharedCorpus();  // ../shared/corpus beside the checkout ("" when absent)
+
+// Makes a DjVu document with one page per entry; each entry's lines become text lines, and an
+// entry of "-" gives a page without a text layer.
+void MakeDjvu(const QString& out, const QStringList& pages);
+
+}  // namespace pv::test

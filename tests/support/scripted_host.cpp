@@ -1,0 +1,65 @@
+#include "support/scripted_host.h"
+
+#include "platform/event_pump.h"
+
+namespace pv::test {
+
+void ScriptedHost::message(const QString& text) {
+    messages.append(text);
+    if (onMessage) {
+        onMessage(text);
+    }
+}
+
+void ScriptedHost::errorBox(const QString& text) { errors.append(text); }
+
+bool ScriptedHost::askYesNo(const QString& text) {
+    messages.append(text);
+    if (yesNoAnswers.empty()) {
+        return false;
+    }
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedHost::askText(const QString& prompt, const QString& defaultAnswer) {
+    textPrompts.append(prompt);
+    textDefaults.append(defaultAnswer);
+    if (textAnswers.empty()) {
+        return std::nullopt;
+    }
+    std::optional<QString> answer;
+    answer.swap(textAnswers.front());
+    textAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedHost::pickFolder(const QString& title, const QString& startFolder) {
+    folderPickerTitles.append(title);
+    folderPickerStarts.append(startFolder);
+    if (folderAnswers.empty()) {
+        return QString();
+    }
+    const QString answer = folderAnswers.front();
+    folderAnswers.pop_front();
+    return answer;
+}
+
+QStringList ScriptedHost::pickFiles(const QString&, const QString&) {
+    if (fileAnswers.empty()) {
+        return {};
+    }
+    const QStringList answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedHost::openUrl(const QString& url) { openedUrls.append(url); }
+
+void ScriptedHost::pumpEvents() {
+    ++pumps;
+    PumpEvents();
+}
+
+}  // namespace pv::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+#include <deque>
+
+#include "platform/host.h"
+
+namespace pv::test {
+
+// The stand-in for dialogs and the desktop shell: records every text it is shown and answers
+// from queues (No, cancel and nothing when a queue is empty).
+class ScriptedHost : public Host {
+public:
+    void message(const QString& text) override;
+    void errorBox(const QString& text) override;
+    bool askYesNo(const QString& text) override;
+    std::optional<QString> askText(const QString& prompt, const QString& defaultAnswer) override;
+    QString pickFolder(const QString& title, const QString& startFolder) override;
+    QStringList pickFiles(const QString& title, const QString& filter) override;
+    void openUrl(const QString& url) override;
+    void pumpEvents() override;
+
+    QStringList messages;     // plain boxes and questions, in order
+    QStringList errors;       // "Application Error" boxes
+    QStringList openedUrls;
+    QStringList folderPickerStarts;
+    QStringList folderPickerTitles;
+    QStringList textPrompts;
+    QStringList textDefaults;
+    int pumps = 0;
+
+    std::deque<bool> yesNoAnswers;
+    std::deque<std::optional<QString>> textAnswers;
+    std::deque<QString> folderAnswers;
+    std::deque<QStringList> fileAnswers;
+    // Runs inside every message box, as a handler nested in a modal wait would.
+    std::function<void(const QString&)> onMessage;
+};
+
+}  // namespace pv::test

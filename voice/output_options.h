@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+#include "platform/host.h"
+
+namespace pv {
+
+class SettingsStore;
+
+// "Conversion Options" (Option1 each document / Option2 all in one) and "Save Option" (Option3
+// the output folder in Text1 / Option4 beside each document). Two exclusive pairs, each choice
+// stored the moment it is made.
+class OutputOptions : public QObject {
+    Q_OBJECT
+public:
+    enum Option { EachDocument = 1, AllInOne = 2, ToFolder = 3, BesideOriginal = 4 };
+
+    OutputOptions(SettingsStore& store, Host& host);
+
+    bool selected(Option option) const { return selected_[option - 1]; }
+    QString outputFolder() const { return outputFolder_; }
+    // Frame5 (the folder box and its browse button) is enabled exactly when Option3 is selected.
+    bool folderBoxEnabled() const { return folderBoxEnabled_; }
+
+    // A click on an option button: it becomes selected and its pair is stored.
+    void click(Option option);
+    // Setting the button's value from the program: true selects it (running its click
+    // behaviour when it was not selected); false clears it alone.
+    void setSelected(Option option, bool value);
+    // Every edit of the folder box, typed or set.
+    void setOutputFolder(const QString& text);
+    void updateFolderBoxEnabled();
+
+    // "..." and "?".
+    void browseForOutputFolder();
+    void showMultitaskingAdvice();
+
+    static QString MultitaskingAdvice();
+
+signals:
+    void changed();
+
+private:
+    static Option partnerOf(Option option);
+    void storePair(Option option);
+
+    SettingsStore& store_;
+    Host& host_;
+    std::array<bool, 4> selected_{};
+    QString outputFolder_;
+    bool folderBoxEnabled_ = true;
+};
+
+}  // namespace pv

@@ -1,0 +1,53 @@
+#include "voice/speech_slider.h"
+
+#include <algorithm>
+
+#include "frame/form_state.h"
+#include "frame/procedure.h"
+#include "frame/settings_store.h"
+
+namespace pv {
+
+namespace {
+const QString kRefusal = QStringLiteral("You can not adjust because file is being saved now.");
+}
+
+SpeechSlider::SpeechSlider(const SliderSpec& spec, SettingsStore& store, Host& host,
+                           const FormState& form)
+    : spec_(spec), store_(store), host_(host), form_(form) {
+    value_ = clamp(0);
+}
+
+int SpeechSlider::clamp(int value) const { return std::clamp(value, spec_.minimum, spec_.maximum); }
+
+void SpeechSlider::setValueQuietly(int value) {
+    value_ = value;
+    emit valueChanged(value_);
+}
+
+int SpeechSlider::storedValue() const {
+    return clamp(store_.readWholeNumber(spec_.key, spec_.startupDefault));
+}
+
+void SpeechSlider::showValueInLabel() {
+    label_ = QString::fromLatin1(spec_.labelPrefix) + QString::number(value_);
+    emit labelChanged(label_);
+}
+
+void SpeechSlider::change(int value) {
+    value = clamp(value);
+    if (value == value_) {
+        return;
+    }
+    setValueQuietly(value);
+    Procedure proc(host_, FormLocation("Form1", spec_.handler));
+    if (form_.savingInProgress()) {
+        proc.step([&] { host_.message(kRefusal); });
+        proc.step([&] { setValueQuietly(clamp(store_.readWholeNumber(spec_.key, spec_.setBackDefault))); });
+        return;
+    }
+    proc.step([&] { showValueInLabel(); });
+    proc.step([&] { store_.write(spec_.key, value_); });
+}
+
+}  // namespace pv
