@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/settings_store.h"
+
 namespace pv {
 class SettingsStore;
 }

@@ -1,0 +1,59 @@
+#include "platform/file_probe.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/scratch.h"
+
+namespace pv {
+namespace {
+
+class FileProbeTest : public test::ScratchTest {};
+
+TEST_F(FileProbeTest, AnswersForFilesFoldersAndMissingPaths) {
+    const QString file = writeFile(QStringLiteral("a b/$(x) 'q'.djvu"), "0123456789");
+    const QString folder = path(QStringLiteral("a b"));
+    const QString missing = path(QStringLiteral("missing"));
+    const QString hidden = writeFile(QStringLiteral(".hidden"), "h");
+    const QString readOnly = writeFile(QStringLiteral("ro"), "r");
+    ::chmod(readOnly.toUtf8().constData(), 0444);
+
+    struct Case {
+        QString path;
+        bool exists, folder, openable;
+        int size;
+    };
+    const Case cases[] = {
+        {file, true, false, true, 10},   {folder, true, true, false, 0},
+        {missing, false, false, false, 0}, {hidden, true, false, true, 1},
+        {readOnly, true, false, true, 1},  {QString(), false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PathExists(c.path), c.exists) << c.path.toStdString();
+        EXPECT_EQ(IsFolder(c.path), c.folder) << c.path.toStdString();
+        EXPECT_EQ(IsOpenableFile(c.path), c.openable) << c.path.toStdString();
+        EXPECT_EQ(FileSize2(c.path), c.size) << c.path.toStdString();
+        EXPECT_EQ(ShortPathOf(c.path), c.exists ? c.path : QString()) << c.path.toStdString();
+    }
+}
+
+TEST_F(FileProbeTest, AFileTheUserMayNotReadIsNotOpenable) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root opens any file; the refusal cannot be shown";
+    }
+    const QString secret = writeFile(QStringLiteral("secret"), "0123456789");
+    ::chmod(secret.toUtf8().constData(), 0000);
+    EXPECT_TRUE(PathExists(secret));
+    EXPECT_FALSE(IsOpenableFile(secret));
+    EXPECT_EQ(FileSize2(secret), 0);
+}
+
+TEST_F(FileProbeTest, AFifoIsNotOpenableAndDoesNotHang) {
+    const QString fifo = path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    EXPECT_FALSE(IsOpenableFile(fifo));
+    EXPECT_EQ(FileSize2(fifo), 0);
+}
+
+}  // namespace
+}  // namespace pv
