@@ -72,4 +72,13 @@ bool IdentityOf(const QString& path, FileIdentity* out) {
     return true;
 }
 
+FileStamp StampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(native(path).constData(), &st) != 0) {
+        return {};
+    }
+    return FileStamp{true, static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 }  // namespace pv

@@ -30,4 +30,14 @@ struct FileIdentity {
 };
 bool IdentityOf(const QString& path, FileIdentity* out);
 
+// Enough of a file's state to tell whether something wrote it since.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const QString& path);
+
 }  // namespace pv

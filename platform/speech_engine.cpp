@@ -146,7 +146,7 @@ QString SpeechEngine::PauseMarkup(const QString& text) {
     return out;
 }
 
-void SpeechEngine::speak(const QString& text, const SpeakSettings& settings,
+void SpeechEngine::speak(const ChunkSource& nextChunk, const SpeakSettings& settings,
                          const SampleSink& sink) {
     std::lock_guard lock(mutex_);
     QString reason;
@@ -171,15 +171,17 @@ void SpeechEngine::speak(const QString& text, const SpeakSettings& settings,
     espeak_ng_SetParameter(espeakVOLUME, std::clamp(settings.volume, 0, 100), 0);
     espeak_ng_SetParameter(espeakRATE, WordsPerMinute(settings.rate), 0);
 
-    const QByteArray utf8 = (QStringLiteral("<speak>") + PauseMarkup(text) +
-                             QStringLiteral("</speak>"))
-                                .toUtf8();
-    const espeak_ng_STATUS status =
-        espeak_ng_Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0,
-                             POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakSSML, nullptr,
-                             const_cast<SampleSink*>(&sink));
-    if (status != ENS_OK) {
-        throw AppError(statusText(status));
+    QString chunk;
+    while (nextChunk(chunk)) {
+        const QByteArray utf8 =
+            (QStringLiteral("<speak>") + PauseMarkup(chunk) + QStringLiteral("</speak>")).toUtf8();
+        const espeak_ng_STATUS status =
+            espeak_ng_Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0,
+                                 POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakSSML, nullptr,
+                                 const_cast<SampleSink*>(&sink));
+        if (status != ENS_OK) {
+            throw AppError(statusText(status));
+        }
     }
 }
 

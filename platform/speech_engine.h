@@ -45,8 +45,10 @@ public:
     // Position of the engine's own default voice (English) in voices(); 0 when it has none.
     int defaultVoiceIndex();
 
-    // Speaks UTF-8 text with pause markup (runs of commas) into the sink.
-    void speak(const QString& text, const SpeakSettings& settings, const SampleSink& sink);
+    // Speaks text with pause markup (runs of commas) into the sink. The text comes in chunks:
+    // `nextChunk` fills its argument and returns false when there is no more.
+    using ChunkSource = std::function<bool(QString& chunk)>;
+    void speak(const ChunkSource& nextChunk, const SpeakSettings& settings, const SampleSink& sink);
 
     // Words per minute for a rate of -10..10, within what the engine accepts.
     static int WordsPerMinute(int rate);

@@ -1,0 +1,189 @@
+// The conversion without a window, for scripts and batch use. It runs the same start-up and the
+// same conversion run as the window; messages and progress go to standard error, the MP3 files
+// written to standard output.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "frame/main_form_model.h"
+#include "frame/settings_keys.h"
+#include "frame/settings_store.h"
+#include "frame/startup.h"
+#include "pipeline/conversion_run.h"
+#include "platform/console_host.h"
+#include "platform/private_temp_folder.h"
+#include "platform/program_folder.h"
+#include "voice/pause_settings.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kNotAllProduced = 1;
+
+struct Range {
+    const char* option;
+    int minimum, maximum;
+};
+
+bool readNumber(const QCommandLineParser& args, const Range& range, int* out) {
+    if (!args.isSet(QString::fromLatin1(range.option))) {
+        return true;
+    }
+    bool ok = false;
+    const int value = args.value(QString::fromLatin1(range.option)).toInt(&ok);
+    if (!ok || value < range.minimum || value > range.maximum) {
+        std::fprintf(stderr, "pagevoice-cli: --%s takes a whole number from %d to %d\n",
+                     range.option, range.minimum, range.maximum);
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+int voiceIndex(const pv::VoiceList& voices, const QString& wanted) {
+    bool isNumber = false;
+    const int index = wanted.toInt(&isNumber);
+    if (isNumber) {
+        return index >= 0 && index < voices.items().size() ? index : -1;
+    }
+    for (int i = 0; i < voices.items().size(); ++i) {
+        if (voices.items()[i].compare(wanted, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pagevoice-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PAGEVOICE_VERSION));
+
+    QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral(
+        "Turns DjVu documents into spoken MP3 audio. Every option not given is taken from the "
+        "settings the Pagevoice window keeps; options given here are not stored."));
+    args.addHelpOption();
+    args.addVersionOption();
+    args.addPositionalArgument(QStringLiteral("documents"), QStringLiteral("DjVu files to convert."),
+                               QStringLiteral("DOCUMENT..."));
+    args.addOptions({
+        {QStringLiteral("each"), QStringLiteral("One MP3 file per document.")},
+        {QStringLiteral("joined"), QStringLiteral("All documents into one Joined.mp3.")},
+        {{QStringLiteral("o"), QStringLiteral("output-folder")},
+         QStringLiteral("Write the MP3 files into FOLDER."), QStringLiteral("FOLDER")},
+        {QStringLiteral("beside"), QStringLiteral("Write each MP3 file beside its document.")},
+        {QStringLiteral("voice"), QStringLiteral("Voice by name or by position in --list-voices."),
+         QStringLiteral("VOICE")},
+        {QStringLiteral("volume"), QStringLiteral("Volume, 0 to 100."), QStringLiteral("N")},
+        {QStringLiteral("rate"), QStringLiteral("Speech rate, -10 to 10."), QStringLiteral("N")},
+        {QStringLiteral("period"), QStringLiteral("Pause after sentence ends, 0 to 3."), QStringLiteral("N")},
+        {QStringLiteral("comma"), QStringLiteral("Pause after commas, 0 to 3."), QStringLiteral("N")},
+        {QStringLiteral("space"), QStringLiteral("Pause after each space, 0 to 3."), QStringLiteral("N")},
+        {QStringLiteral("number"), QStringLiteral("Pause after each digit, 0 to 3."), QStringLiteral("N")},
+        {QStringLiteral("list-voices"), QStringLiteral("List the installed voices and exit.")},
+    });
+    args.process(app);
+
+    if (args.isSet(QStringLiteral("each")) && args.isSet(QStringLiteral("joined"))) {
+        std::fputs("pagevoice-cli: --each and --joined exclude each other\n", stderr);
+        return kUsageError;
+    }
+    if (args.isSet(QStringLiteral("output-folder")) && args.isSet(QStringLiteral("beside"))) {
+        std::fputs("pagevoice-cli: --output-folder and --beside exclude each other\n", stderr);
+        return kUsageError;
+    }
+    int volume = -1, rate = -100;
+    std::array<int, 4> pauses{-1, -1, -1, -1};
+    const char* pauseOptions[] = {"period", "comma", "space", "number"};
+    bool valid = readNumber(args, {"volume", 0, 100}, &volume) &&
+                 readNumber(args, {"rate", -10, 10}, &rate);
+    for (int row = 0; row < 4 && valid; ++row) {
+        valid = readNumber(args, {pauseOptions[row], 0, pv::kPauseMaximum}, &pauses[row]);
+    }
+    if (!valid) {
+        return kUsageError;
+    }
+    const bool listVoices = args.isSet(QStringLiteral("list-voices"));
+    if (!listVoices && args.positionalArguments().isEmpty()) {
+        std::fputs("pagevoice-cli: no documents given (see --help)\n", stderr);
+        return kUsageError;
+    }
+
+    pv::ConsoleHost host;
+    const pv::TempFolderResult temp = pv::OpenPrivateTempFolder();
+    if (!temp.ok()) {
+        host.message(temp.error);
+        return kUsageError;
+    }
+    // Work on a copy of the user's settings, so that options given here are not remembered.
+    const QString scratchSettings = temp.path + QStringLiteral("/cli-settings.ini");
+    QFile::remove(scratchSettings);
+    QFile::copy(pv::SettingsStore().fileName(), scratchSettings);
+    pv::SettingsStore store(scratchSettings);
+
+    pv::MainFormModel model(store, host, pv::AppPaths{pv::ProgramFolder(), temp.path});
+    if (!pv::FormLoad(model)) {
+        return kNotAllProduced;
+    }
+    if (listVoices) {
+        for (int i = 0; i < model.voices.items().size(); ++i) {
+            std::printf("%c %3d  %s\n", i == model.voices.index() ? '*' : ' ', i,
+                        model.voices.items()[i].toUtf8().constData());
+        }
+        return 0;
+    }
+
+    if (args.isSet(QStringLiteral("voice"))) {
+        const int index = voiceIndex(model.voices, args.value(QStringLiteral("voice")));
+        if (index < 0) {
+            std::fputs("pagevoice-cli: no such voice (see --list-voices)\n", stderr);
+            return kUsageError;
+        }
+        model.voices.select(index);
+    }
+    if (volume >= 0) {
+        model.volume.change(volume);
+    }
+    if (rate >= -10) {
+        model.rate.change(rate);
+    }
+    pv::PauseSettings pauseSettings(store, host);
+    pauseSettings.activate();
+    for (int row = 0; row < 4; ++row) {
+        if (pauses[row] >= 0) {
+            pauseSettings.change(row, pauses[row]);
+        }
+    }
+    if (args.isSet(QStringLiteral("each"))) {
+        model.output.click(pv::OutputOptions::EachDocument);
+    } else if (args.isSet(QStringLiteral("joined"))) {
+        model.output.click(pv::OutputOptions::AllInOne);
+    }
+    if (args.isSet(QStringLiteral("output-folder"))) {
+        model.output.click(pv::OutputOptions::ToFolder);
+        model.output.setOutputFolder(args.value(QStringLiteral("output-folder")));
+    } else if (args.isSet(QStringLiteral("beside"))) {
+        model.output.click(pv::OutputOptions::BesideOriginal);
+    }
+    for (const QString& document : args.positionalArguments()) {
+        model.documents.add(QFileInfo(document).absoluteFilePath());
+    }
+
+    QObject::connect(&model.progress, &pv::ProgressModel::textChanged, [&host](const QString& text) {
+        // The waiting counter ticks ten times a second; every fifth second is enough here.
+        const qsizetype wait = text.lastIndexOf(QStringLiteral("Please wait.. "));
+        if (wait < 0 || text.mid(wait + 14).toInt() % 50 == 0) {
+            host.note(text);
+        }
+    });
+    const pv::RunOutcome outcome = pv::ConversionRun(model).PushButton2_Click();
+    for (const QString& produced : outcome.produced) {
+        std::printf("%s\n", produced.toUtf8().constData());
+    }
+    return outcome.complete() ? 0 : kNotAllProduced;
+}

@@ -1,0 +1,94 @@
+#include "voice/form2.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "frame/contact.h"
+#include "voice/pause_settings.h"
+
+namespace pv {
+
+Form2::Form2(PauseSettings& pauses, QWidget* mainWindow)
+    : QWidget(nullptr), pauses_(pauses), mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Pause Between Options"));
+    if (mainWindow_ != nullptr) {
+        setWindowIcon(mainWindow_->windowIcon());
+    }
+    auto* layout = new QVBoxLayout(this);
+    for (int row = 0; row < 4; ++row) {
+        const PauseRow& spec = PauseSettings::kRows[row];
+        auto* group = new QGroupBox(QString::fromLatin1(spec.groupCaption));
+        group->setObjectName(QStringLiteral("Frame%1").arg(row + 1));
+        auto* groupLayout = new QVBoxLayout(group);
+        auto* top = new QHBoxLayout;
+        auto* slider = new QSlider(Qt::Horizontal);
+        slider->setObjectName(QStringLiteral("Slider%1").arg(row + 1));
+        slider->setRange(0, kPauseMaximum);
+        slider->setSingleStep(1);
+        slider->setPageStep(1);
+        top->addWidget(slider, 1);
+        auto* help = new QPushButton(QStringLiteral("?"));
+        help->setObjectName(QStringLiteral("PushButton%1").arg(row + 2));
+        help->setCursor(Qt::PointingHandCursor);
+        help->setMaximumWidth(32);
+        top->addWidget(help);
+        groupLayout->addLayout(top);
+        auto* bottom = new QHBoxLayout;
+        bottom->addWidget(new QLabel(QStringLiteral("No pause")));
+        auto* label = new QLabel;
+        label->setObjectName(QString::fromLatin1(spec.labelName));
+        label->setAlignment(Qt::AlignCenter);
+        bottom->addWidget(label, 1);
+        bottom->addWidget(new QLabel(QStringLiteral("3")));
+        groupLayout->addLayout(bottom);
+        layout->addWidget(group);
+        sliders_[row] = slider;
+        labels_[row] = label;
+        connect(slider, &QSlider::valueChanged, this, [this, row](int v) { pauses_.change(row, v); });
+        connect(help, &QPushButton::clicked, this, [this, row] { pauses_.explain(row); });
+    }
+    auto* close = new QPushButton(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("PushButton1"));
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(close);
+    connect(&pauses_, &PauseSettings::changed, this, &Form2::showRow);
+}
+
+void Form2::showRow(int row) {
+    const QSignalBlocker quiet(sliders_[row]);
+    sliders_[row]->setValue(pauses_.value(row));
+    labels_[row]->setText(pauses_.label(row));
+}
+
+void Form2::open() {
+    if (mainWindow_ != nullptr) {
+        mainWindow_->hide();
+    }
+    QWidget::show();
+    pauses_.activate();  // as when the window becomes active
+    activateWindow();
+}
+
+bool Form2::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        pauses_.activate();
+    }
+    return QWidget::event(e);
+}
+
+void Form2::closeEvent(QCloseEvent* e) {
+    e->accept();
+    if (mainWindow_ != nullptr) {
+        mainWindow_->show();
+    }
+}
+
+}  // namespace pv
