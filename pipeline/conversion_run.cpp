@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kListWaits = 100;
 constexpr double kListWait = 0.01;
-constexpr double kCopySettle = 0.1;
 const QString kNoFiles = QStringLiteral("No files added.");
 const QString kNoFolder = QStringLiteral("Folder does not exist. Please select another folder.");
 const QString kJoinedName = QStringLiteral("Joined.mp3");
@@ -196,7 +195,6 @@ RunOutcome ConversionRun::PushButton2_Click() {
 void ConversionRun::eachDocumentMode() {
     Procedure proc(m_.host, FormLocation("Form1", "PushButton2_Click"));
     const int rows = m_.documents.count();
-    const QString copy = temp(QStringLiteral("output.djvu"));
     const QString text = temp(QStringLiteral("output.txt"));
     listForm_ = false;
     for (int i = 1; i <= rows; ++i) {
@@ -218,12 +216,9 @@ void ConversionRun::eachDocumentMode() {
             continue;
         }
         // Nothing of the previous document may stand in for this one.
-        DeleteFileQuietly(copy);
         DeleteFileQuietly(text);
         proc.step([&] {
-            SafeCopyFile(document, copy);
-            WaitSeconds(kCopySettle);
-            ExtractText(m_.host, copy, text,
+            ExtractText(m_.host, document, text,
                         {&m_.progress, m_.progress.text(), static_cast<int>(m_.progress.value()),
                          m_.documents.count()});
             waitUntilListed(text);
@@ -258,7 +253,6 @@ void ConversionRun::eachDocumentMode() {
 void ConversionRun::allInOneMode() {
     Procedure proc(m_.host, FormLocation("Form1", "PushButton2_Click"));
     const QString joinedText = temp(QStringLiteral("output.txt"));
-    const QString copy = temp(QStringLiteral("output1.djvu"));
     const QString text = temp(QStringLiteral("output1.txt"));
     listForm_ = false;
 
@@ -287,13 +281,10 @@ void ConversionRun::allInOneMode() {
             notProduced(document, kVanished);
             continue;
         }
-        DeleteFileQuietly(copy);
         DeleteFileQuietly(text);
         bool contributed = false;
         proc.step([&] {
-            SafeCopyFile(document, copy);
-            WaitSeconds(kCopySettle);
-            ExtractText(m_.host, copy, text,
+            ExtractText(m_.host, document, text,
                         {&m_.progress, m_.progress.text(), static_cast<int>(m_.progress.value()),
                          m_.documents.count()});
             waitUntilListed(text);
@@ -302,10 +293,7 @@ void ConversionRun::allInOneMode() {
                 contributed = true;
             }
         });
-        if (PathExists(text)) {
-            DeleteFileQuietly(copy);
-            DeleteFileQuietly(text);
-        }
+        DeleteFileQuietly(text);
         if (contributed) {
             anyText = true;
         } else {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <ostream>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -10,6 +12,16 @@
 
 namespace pv {
 class SettingsStore;
+}
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{';
+    for (const QString& s : l) {
+        *os << " \"" << s.toStdString() << '"';
+    }
+    *os << " }";
 }
 
 namespace pv::test {

@@ -60,6 +60,9 @@ void ScriptedHost::openUrl(const QString& url) { openedUrls.append(url); }
 void ScriptedHost::pumpEvents() {
     ++pumps;
     PumpEvents();
+    if (duringPump) {
+        duringPump();
+    }
 }
 
 }  // namespace pv::test

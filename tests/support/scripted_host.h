@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "platform/host.h"
 
@@ -35,6 +36,8 @@ public:
     std::deque<QStringList> fileAnswers;
     // Runs inside every message box, as a handler nested in a modal wait would.
     std::function<void(const QString&)> onMessage;
+    // Runs at every pump, as a click handled in the middle of long work would.
+    std::function<void()> duringPump;
 };
 
 }  // namespace pv::test

@@ -1,0 +1,103 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include "support/audio.h"
+#include "support/scratch.h"
+
+namespace pv {
+namespace {
+
+// The command line, run as a user would run it, with the scratch folders as home and settings.
+class CliTest : public test::ScratchTest {
+protected:
+    struct Result {
+        int code;
+        QString out, err;
+    };
+    Result cli(const QStringList& args, const QByteArray& espeakData = {}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!espeakData.isEmpty()) {
+            env.insert(QStringLiteral("ESPEAK_DATA_PATH"), QString::fromUtf8(espeakData));
+        }
+        p.setProcessEnvironment(env);
+        p.start(test::BuildDir() + QStringLiteral("/pagevoice-cli"), args);
+        EXPECT_TRUE(p.waitForFinished(240000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+};
+
+TEST_F(CliTest, FollowsTheUsualConventions) {
+    const Result help = cli({QStringLiteral("--help")});
+    EXPECT_EQ(help.code, 0);
+    for (const char* option : {"--each", "--joined", "--output-folder", "--beside", "--voice",
+                               "--volume", "--rate", "--period", "--comma", "--space", "--number",
+                               "--list-voices", "--version"}) {
+        EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
+    }
+    const Result version = cli({QStringLiteral("--version")});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(version.out.startsWith("pagevoice-cli "));
+
+    const struct {
+        QStringList args;
+        const char* error;
+    } usage[] = {
+        {{}, "no documents"},
+        {{"--rate", "11", "a.djvu"}, "--rate takes a whole number from -10 to 10"},
+        {{"--volume", "loud", "a.djvu"}, "--volume"},
+        {{"--period", "4", "a.djvu"}, "--period"},
+        {{"--each", "--joined", "a.djvu"}, "exclude each other"},
+        {{"--voice", "No Such Voice", "a.djvu"}, "no such voice"},
+        {{"--voice", "9999", "a.djvu"}, "no such voice"},
+    };
+    for (const auto& u : usage) {
+        const Result r = cli(u.args);
+        EXPECT_EQ(r.code, 2) << u.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(u.error))) << r.err.toStdString();
+    }
+}
+
+TEST_F(CliTest, ListsTheVoicesMarkingTheSelectedOne) {
+    const Result r = cli({QStringLiteral("--list-voices")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_GT(r.out.count(u'\n'), 10);
+    EXPECT_EQ(r.out.count(u'*'), 1);
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("\\* +\\d+  English"))));
+}
+
+TEST_F(CliTest, ConvertsDocumentsWithoutChangingTheUsersSettings) {
+    const QString a = path(QStringLiteral("in/a b.djvu"));
+    QDir().mkpath(path(QStringLiteral("in")));
+    test::MakeDjvu(a, {QStringLiteral("Hello from the command line.")});
+    const QString out = makeFolder(QStringLiteral("out"));
+    QSettings(iniFile(), QSettings::IniFormat).setValue(QStringLiteral("Pagevoice/Volume Level"), "55");
+    const QByteArray before = readFile(iniFile());
+
+    const Result r = cli({QStringLiteral("--each"), QStringLiteral("-o"), out, QStringLiteral("--rate"),
+                          QStringLiteral("5"), QStringLiteral("--period"), QStringLiteral("3"), a});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, out + "/a b.mp3\n");
+    EXPECT_TRUE(r.err.contains("Processing: a b.djvu"));
+    EXPECT_TRUE(r.err.trimmed().endsWith("Done."));
+    EXPECT_GT(test::DecodeMp3(out + "/a b.mp3").seconds(), 1.0);
+    EXPECT_EQ(readFile(iniFile()), before) << "options given on the command line are not stored";
+
+    const Result missing = cli({QStringLiteral("--beside"), a, path(QStringLiteral("in/gone.djvu"))});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains("gone.djvu (the file is missing or cannot be read)"));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("in/a b.mp3"))));
+}
+
+TEST_F(CliTest, WithoutAUsableSpeechEngineItSaysSoAndFails) {
+    const Result r = cli({QStringLiteral("x.djvu")}, makeFolder(QStringLiteral("nothing")).toUtf8());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("No voices found within the eSpeak NG speech engine."));
+}
+
+}  // namespace
+}  // namespace pv
