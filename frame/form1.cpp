@@ -24,6 +24,11 @@
 #include "frame/startup.h"
 #include "platform/event_pump.h"
 #include "platform/file_probe.h"
+#include "sources/document_adding.h"
+#include "sources/document_list_view.h"
+#include "sources/list_editing.h"
+#include "sources/sample_files.h"
+#include "sources/text_checks.h"
 
 namespace pv {
 
@@ -66,10 +71,7 @@ void Form1::buildControls() {
     columns->addLayout(right, 2);
 
     // Left column: the list, the preview, the buttons and the progress bar.
-    listView1_ = new QTreeWidget;
-    listView1_->setObjectName(QStringLiteral("ListView1"));
-    listView1_->setRootIsDecorated(false);
-    listView1_->setColumnCount(1);
+    listView1_ = new DocumentListView(model_, model_.paths.programFolder);
     listView1_->setToolTip(kListHint);
     listView1_->header()->setStretchLastSection(false);
     listView1_->setMinimumWidth(kListColumnWidth + 20);
@@ -179,6 +181,8 @@ void Form1::buildControls() {
     right->addStretch(1);
 }
 
+QTreeWidget* Form1::listView() const { return listView1_; }
+
 void Form1::onPushButton(const char* objectName, std::function<void()> handler) {
     auto* b = findChild<QPushButton*>(QString::fromLatin1(objectName));
     connect(b, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
@@ -232,7 +236,11 @@ void Form1::bindModel() {
     progressBar1_->setValue(0);
 
     connect(&m.preview, &TextBoxModel::textChanged, text2_, &QPlainTextEdit::setPlainText);
-    connect(&m.documents, &DocumentList::changed, this, &Form1::showDocuments);
+    onPushButton("PushButton1", [this] { PushButton1_Click(model_); });
+    onPushButton("PushButton3", [this] { PushButton3_Click(model_); });
+    onPushButton("PushButton4", [this] { PushButton4_Click(model_); });
+    onPushButton("PushButton5", [this] { PushButton5_Click(model_); });
+    onPushButton("PushButton12", [this] { PushButton12_Click(model_); });
     connect(&m.form, &FormState::hourglassChanged, this, &Form1::showHourglass);
     showOutputOptions();
 }
@@ -248,21 +256,6 @@ void Form1::showOutputOptions() {
         text1_->setText(out.outputFolder());
     }
     frame5_->setEnabled(out.folderBoxEnabled());
-}
-
-void Form1::showDocuments() {
-    const QStringList& entries = model_.documents.entries();
-    const QSignalBlocker quiet(listView1_);
-    while (listView1_->topLevelItemCount() > entries.size()) {
-        delete listView1_->takeTopLevelItem(listView1_->topLevelItemCount() - 1);
-    }
-    for (int i = 0; i < entries.size(); ++i) {
-        QTreeWidgetItem* item = listView1_->topLevelItem(i);
-        if (item == nullptr) {
-            item = new QTreeWidgetItem(listView1_);
-        }
-        item->setText(0, entries[i]);
-    }
 }
 
 void Form1::showHourglass(bool on) {

@@ -16,6 +16,7 @@ class QTreeWidget;
 
 namespace pv {
 
+class DocumentListView;
 class MainFormModel;
 class SpeechSlider;
 
@@ -32,7 +33,7 @@ public:
     // Buttons whose work lives elsewhere are wired by whoever owns that work.
     void onPushButton(const char* objectName, std::function<void()> handler);
 
-    QTreeWidget* listView() const { return listView1_; }
+    QTreeWidget* listView() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -42,7 +43,6 @@ private:
     void bindModel();
     void bindSlider(QSlider* slider, QLabel* label, SpeechSlider& model);
     void showOutputOptions();
-    void showDocuments();
     void showHourglass(bool on);
     QPushButton* button(const char* objectName, const QString& caption);
     QGroupBox* frame(const char* objectName, const QString& caption);
@@ -50,7 +50,7 @@ private:
     MainFormModel& model_;
     QCursor handCursor_;
 
-    QTreeWidget* listView1_ = nullptr;
+    DocumentListView* listView1_ = nullptr;
     QPlainTextEdit* text2_ = nullptr;
     QLineEdit* text1_ = nullptr;
     QGroupBox* frame5_ = nullptr;

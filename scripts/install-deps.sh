@@ -9,7 +9,7 @@ packages=(
     djvulibre-bin
     libgtest-dev
     xvfb xauth xdotool imagemagick
-    clang-format
+    clang-format bc time
 )
 missing=()
 for p in "${packages[@]}"; do

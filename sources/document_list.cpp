@@ -1,9 +1,12 @@
 #include "sources/document_list.h"
 
+#include "frame/file_utils.h"
+
 namespace pv {
 
 void DocumentList::add(const QString& path) {
     entries_.append(path);
+    ids_.append(nextId_++);
     emit changed();
 }
 
@@ -12,7 +15,16 @@ QString DocumentList::textAt(int position) const {
 }
 
 bool DocumentList::contains(const QString& text) const {
-    return entries_.contains(text, Qt::CaseSensitive);
+    return ListContainsText(entries_, text);
+}
+
+DocumentList::EntryId DocumentList::idAt(int position) const {
+    return position >= 1 && position <= count() ? ids_[position - 1] : 0;
+}
+
+int DocumentList::positionOf(EntryId id) const {
+    const qsizetype index = id == 0 ? -1 : ids_.indexOf(id);
+    return static_cast<int>(index) + 1;
 }
 
 void DocumentList::select(int position) {
@@ -28,6 +40,7 @@ void DocumentList::removeAt(int position) {
         return;
     }
     entries_.removeAt(position - 1);
+    ids_.removeAt(position - 1);
     if (selected_ == position) {
         selected_ = 0;
     } else if (selected_ > position) {
@@ -39,6 +52,7 @@ void DocumentList::removeAt(int position) {
 
 void DocumentList::clear() {
     entries_.clear();
+    ids_.clear();
     selected_ = 0;
     emit changed();
     emit selectionChanged(selected_);

@@ -1,23 +1,30 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
 
 namespace pv {
 
 // The documents to convert, in order: each entry is a path; the same path may stand twice.
-// Positions are 1-based.
+// Positions are 1-based. Every entry also has an identity of its own, so that a reference to an
+// entry (the one being dragged) can tell when that entry has been removed.
 class DocumentList : public QObject {
     Q_OBJECT
 public:
+    using EntryId = quint64;  // 0: no entry
+
     void add(const QString& path);
     int count() const { return static_cast<int>(entries_.size()); }
     QString textAt(int position) const;
     const QStringList& entries() const { return entries_; }
     bool contains(const QString& text) const;
 
+    EntryId idAt(int position) const;
+    int positionOf(EntryId id) const;  // 0 when the entry is gone
+
     int selected() const { return selected_; }  // 0: none
-    QString selectedText() const { return selected_ > 0 ? textAt(selected_) : QString(); }
+    QString selectedText() const { return textAt(selected_); }
     void select(int position);
 
     void removeAt(int position);
@@ -31,6 +38,8 @@ signals:
 
 private:
     QStringList entries_;
+    QList<EntryId> ids_;
+    EntryId nextId_ = 1;
     int selected_ = 0;
 };
 

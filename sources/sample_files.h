@@ -4,6 +4,7 @@
 
 namespace pv {
 
+class MainFormModel;
 class SettingsStore;
 
 // The "Samples" folder beside the program.
@@ -12,5 +13,13 @@ QString SampleFolder(const QString& programFolder);
 QString SampleListText(const QString& programFolder);
 // Records the sample list, scrambled, under "Snapshot".
 void StoreSampleList(SettingsStore& store, const QString& programFolder);
+
+// Adds each recorded sample that still exists and is not listed yet, then offers to open the
+// sample folder.
+void LoadSampleFiles(MainFormModel& m);
+// "Load Sample/Example Files": the above, then the whole-list check.
+void PushButton5_Click(MainFormModel& m);
+
+QString OpenSampleFolderQuestion();
 
 }  // namespace pv
