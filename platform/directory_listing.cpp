@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -29,6 +30,7 @@ bool ListSubfolderNames(const QByteArray& folder, QList<QByteArray>* names, int*
     }
     *error = errno;
     ::closedir(dir);
+    std::sort(names->begin(), names->end());  // a stable order, whatever the file system keeps
     return *error == 0;
 }
 

@@ -5,8 +5,7 @@
 
 namespace pv {
 
-// The names of a folder's direct sub-folders, as the file system gives them (raw bytes, in its
-// order), following links to folders. Returns false with errno-style `error` when the folder
+// The names of a folder's direct sub-folders (raw bytes, sorted), following links to folders. Returns false with errno-style `error` when the folder
 // cannot be listed.
 bool ListSubfolderNames(const QByteArray& folder, QList<QByteArray>* names, int* error);
 

@@ -13,7 +13,7 @@ namespace pv {
 QStringList ListFilesInFolder(const QString& folder, const QString& pattern);
 
 // Extends `folders` (each ending in "/") by every folder below them, breadth first: the given
-// folders, then all their sub-folders, then theirs, each level in the file system's order. A
+// folders, then all their sub-folders, then theirs, each level sorted by name. A
 // folder that cannot be listed is removed with everything below it, without a message. A linked
 // folder is followed only once, so link loops end.
 void GetSubDirectories2016(QStringList& folders, bool recurse, Host& host);

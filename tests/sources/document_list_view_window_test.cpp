@@ -1,0 +1,125 @@
+#include "sources/document_list_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "frame/main_form_model.h"
+#include "support/scratch.h"
+#include "support/scripted_host.h"
+
+namespace pv {
+namespace {
+
+class ListViewTest : public test::ScratchTest {
+protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        model = std::make_unique<MainFormModel>(
+            store(), host, AppPaths{makeFolder(QStringLiteral("app")), tempFolder()});
+        view = std::make_unique<DocumentListView>(*model, model->paths.programFolder);
+        view->resize(500, 200);
+        view->show();
+    }
+    QPoint centreOf(int position) {
+        return view->visualItemRect(view->topLevelItem(position - 1)).center();
+    }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons = Qt::LeftButton) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, view->viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+    }
+    QStringList texts() {
+        QStringList out;
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            out << view->topLevelItem(i)->text(0);
+        }
+        return out;
+    }
+
+    test::ScriptedHost host;
+    std::unique_ptr<MainFormModel> model;
+    std::unique_ptr<DocumentListView> view;
+};
+
+TEST_F(ListViewTest, DoubleClickRemovesTheSelectedEntryUnlessTheHourglassShows) {
+    for (const char* p : {"/a", "/b", "/c"}) {
+        model->documents.add(QString::fromLatin1(p));
+    }
+    mouse(QEvent::MouseButtonPress, centreOf(2));
+    mouse(QEvent::MouseButtonRelease, centreOf(2), Qt::NoButton);
+    model->form.setHourglass(true);
+    mouse(QEvent::MouseButtonDblClick, centreOf(2));
+    EXPECT_EQ(texts(), (QStringList{"/a", "/b", "/c"}));
+    model->form.setHourglass(false);
+    mouse(QEvent::MouseButtonDblClick, centreOf(2));
+    EXPECT_EQ(texts(), (QStringList{"/a", "/c"}));
+    EXPECT_EQ(model->documents.entries(), (QStringList{"/a", "/c"}));
+}
+
+TEST_F(ListViewTest, DraggingMovesTheEntryAndKeepsItSelected) {
+    for (const char* p : {"/1", "/2", "/3", "/4", "/5"}) {
+        model->documents.add(QString::fromLatin1(p));
+    }
+    mouse(QEvent::MouseButtonPress, centreOf(1));
+    EXPECT_EQ(view->cursor().shape(), Qt::ClosedHandCursor);
+    for (int over : {2, 3, 4}) {
+        mouse(QEvent::MouseMove, centreOf(over));
+    }
+    mouse(QEvent::MouseButtonRelease, centreOf(4), Qt::NoButton);
+    EXPECT_EQ(texts(), (QStringList{"/2", "/3", "/4", "/1", "/5"}));
+    EXPECT_EQ(view->currentItem()->text(0), "/1");
+    EXPECT_EQ(model->documents.selected(), 4);
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(ListViewTest, ADragNearTheViewportsBottomEdgeScrolls) {
+    for (int i = 1; i <= 40; ++i) {
+        model->documents.add(QStringLiteral("/%1").arg(i));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(view->verticalScrollBar()->value(), 0);
+    // Drag onto the entry at the bottom edge of the viewport: the list shows the one below it.
+    const QPoint bottom(20, view->viewport()->height() - 2);
+    const int under = view->indexOfTopLevelItem(view->itemAt(bottom)) + 1;
+    ASSERT_GT(under, 1);
+    mouse(QEvent::MouseButtonPress, centreOf(under - 1));
+    mouse(QEvent::MouseMove, bottom);
+    mouse(QEvent::MouseButtonRelease, bottom, Qt::NoButton);
+    EXPECT_EQ(model->documents.textAt(under), QStringLiteral("/%1").arg(under - 1));
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(ListViewTest, DropsOfFilesAreTakenAndOtherDragsRefused) {
+    const QString file = writeFile(QStringLiteral("d/book.djvu"), "x");
+    QMimeData text;
+    text.setText(QStringLiteral("just words"));
+    QDragEnterEvent refuse(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &refuse);
+    EXPECT_FALSE(refuse.isAccepted());
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_EQ(texts(), QStringList{file});
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST_F(ListViewTest, AClickPreviewsTheEntry) {
+    const QString doc = path(QStringLiteral("p.djvu"));
+    test::MakeDjvu(doc, {QStringLiteral("Preview me")});
+    model->documents.add(doc);
+    mouse(QEvent::MouseButtonPress, centreOf(1));
+    mouse(QEvent::MouseButtonRelease, centreOf(1), Qt::NoButton);
+    EXPECT_TRUE(model->preview.text().startsWith("Preview me"));
+}
+
+}  // namespace
+}  // namespace pv
