@@ -69,22 +69,28 @@ int main(int argc, char* argv[]) {
         "settings the Pagevoice window keeps; options given here are not stored."));
     args.addHelpOption();
     args.addVersionOption();
-    args.addPositionalArgument(QStringLiteral("documents"), QStringLiteral("DjVu files to convert."),
+    args.addPositionalArgument(QStringLiteral("documents"),
+                               QStringLiteral("DjVu files to convert."),
                                QStringLiteral("DOCUMENT..."));
     args.addOptions({
         {QStringLiteral("each"), QStringLiteral("One MP3 file per document.")},
         {QStringLiteral("joined"), QStringLiteral("All documents into one Joined.mp3.")},
         {{QStringLiteral("o"), QStringLiteral("output-folder")},
-         QStringLiteral("Write the MP3 files into FOLDER."), QStringLiteral("FOLDER")},
+         QStringLiteral("Write the MP3 files into FOLDER."),
+         QStringLiteral("FOLDER")},
         {QStringLiteral("beside"), QStringLiteral("Write each MP3 file beside its document.")},
         {QStringLiteral("voice"), QStringLiteral("Voice by name or by position in --list-voices."),
          QStringLiteral("VOICE")},
         {QStringLiteral("volume"), QStringLiteral("Volume, 0 to 100."), QStringLiteral("N")},
         {QStringLiteral("rate"), QStringLiteral("Speech rate, -10 to 10."), QStringLiteral("N")},
-        {QStringLiteral("period"), QStringLiteral("Pause after sentence ends, 0 to 3."), QStringLiteral("N")},
-        {QStringLiteral("comma"), QStringLiteral("Pause after commas, 0 to 3."), QStringLiteral("N")},
-        {QStringLiteral("space"), QStringLiteral("Pause after each space, 0 to 3."), QStringLiteral("N")},
-        {QStringLiteral("number"), QStringLiteral("Pause after each digit, 0 to 3."), QStringLiteral("N")},
+        {QStringLiteral("period"), QStringLiteral("Pause after sentence ends, 0 to 3."),
+         QStringLiteral("N")},
+        {QStringLiteral("comma"), QStringLiteral("Pause after commas, 0 to 3."),
+         QStringLiteral("N")},
+        {QStringLiteral("space"), QStringLiteral("Pause after each space, 0 to 3."),
+         QStringLiteral("N")},
+        {QStringLiteral("number"), QStringLiteral("Pause after each digit, 0 to 3."),
+         QStringLiteral("N")},
         {QStringLiteral("list-voices"), QStringLiteral("List the installed voices and exit.")},
     });
     args.process(app);
@@ -100,8 +106,8 @@ int main(int argc, char* argv[]) {
     int volume = -1, rate = -100;
     std::array<int, 4> pauses{-1, -1, -1, -1};
     const char* pauseOptions[] = {"period", "comma", "space", "number"};
-    bool valid = readNumber(args, {"volume", 0, 100}, &volume) &&
-                 readNumber(args, {"rate", -10, 10}, &rate);
+    bool valid =
+        readNumber(args, {"volume", 0, 100}, &volume) && readNumber(args, {"rate", -10, 10}, &rate);
     for (int row = 0; row < 4 && valid; ++row) {
         valid = readNumber(args, {pauseOptions[row], 0, pv::kPauseMaximum}, &pauses[row]);
     }
@@ -174,13 +180,15 @@ int main(int argc, char* argv[]) {
         model.documents.add(QFileInfo(document).absoluteFilePath());
     }
 
-    QObject::connect(&model.progress, &pv::ProgressModel::textChanged, [&host](const QString& text) {
-        // The waiting counter ticks ten times a second; every fifth second is enough here.
-        const qsizetype wait = text.lastIndexOf(QStringLiteral("Please wait.. "));
-        if (wait < 0 || text.mid(wait + 14).toInt() % 50 == 0) {
-            host.note(text);
-        }
-    });
+    QObject::connect(&model.progress, &pv::ProgressModel::textChanged,
+                     [&host](const QString& text) {
+                         // The waiting counter ticks ten times a second; every fifth second is
+                         // enough here.
+                         const qsizetype wait = text.lastIndexOf(QStringLiteral("Please wait.. "));
+                         if (wait < 0 || text.mid(wait + 14).toInt() % 50 == 0) {
+                             host.note(text);
+                         }
+                     });
     const pv::RunOutcome outcome = pv::ConversionRun(model).PushButton2_Click();
     for (const QString& produced : outcome.produced) {
         std::printf("%s\n", produced.toUtf8().constData());

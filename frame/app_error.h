@@ -7,7 +7,7 @@ namespace pv {
 
 // A failure with the short description that the error report shows on its first line.
 class AppError : public std::runtime_error {
-public:
+  public:
     explicit AppError(const QString& description)
         : std::runtime_error(description.toStdString()), description_(description) {}
     const QString& description() const { return description_; }
@@ -15,7 +15,7 @@ public:
     // "File not found: /x" and the like, from an errno value.
     static AppError fromErrno(int err, const QString& path);
 
-private:
+  private:
     QString description_;
 };
 

@@ -114,7 +114,9 @@ void CopyFileQuietly(const QString& source, const QString& target) {
     }
 }
 
-double SecondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+double SecondsSinceMidnight() {
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
 
 void WaitSeconds(double seconds, const std::function<double()>& timeOfDay) {
     const double start = timeOfDay();

@@ -24,8 +24,7 @@ void CopyFileQuietly(const QString& source, const QString& target);
 // Seconds since midnight, local time.
 double SecondsSinceMidnight();
 // Waits while pumping events, counting across midnight.
-void WaitSeconds(double seconds,
-                 const std::function<double()>& timeOfDay = &SecondsSinceMidnight);
+void WaitSeconds(double seconds, const std::function<double()>& timeOfDay = &SecondsSinceMidnight);
 
 // The desktop folder when it exists, else the home folder, with "/" appended.
 QString GetDesktopFolder();

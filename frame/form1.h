@@ -24,7 +24,7 @@ class SpeechSlider;
 // lives in the model's classes.
 class Form1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Form1(MainFormModel& model, QWidget* parent = nullptr);
 
     // The start-up sequence; false when the program must end before showing the window.
@@ -35,10 +35,10 @@ public:
 
     QTreeWidget* listView() const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildControls();
     void bindModel();
     void bindSlider(QSlider* slider, QLabel* label, SpeechSlider& model);

@@ -8,7 +8,7 @@ namespace pv {
 // hourglass that long operations show (the list refuses removals while it shows).
 class FormState : public QObject {
     Q_OBJECT
-public:
+  public:
     bool savingInProgress() const { return saving_; }
     void setSavingInProgress(bool on) { saving_ = on; }
 
@@ -20,10 +20,10 @@ public:
         }
     }
 
-signals:
+  signals:
     void hourglassChanged(bool on);
 
-private:
+  private:
     bool saving_ = false;
     bool hourglass_ = false;
 };

@@ -23,7 +23,7 @@ struct AppPaths {
 // Everything the main window shows, without the window: the window binds its widgets to these,
 // the command line drives them directly.
 class MainFormModel {
-public:
+  public:
     MainFormModel(SettingsStore& store, Host& host, AppPaths paths)
         : store(store),
           host(host),

@@ -19,7 +19,7 @@ void ReportError(Host& host, const QString& description, const QString& location
 // (100, 102, 104, ...), a step that throws is reported with that number, and the procedure carries
 // on with the step after it.
 class Procedure {
-public:
+  public:
     Procedure(Host& host, QString location) : host_(host), location_(std::move(location)) {}
 
     // Runs one numbered statement. Returns false when it failed (and was reported).
@@ -47,7 +47,7 @@ public:
     static constexpr int kFirstLine = 100;
     static constexpr int kLineStep = 2;
 
-private:
+  private:
     Host& host_;
     QString location_;
     int line_ = -1;

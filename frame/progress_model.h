@@ -8,7 +8,7 @@ namespace pv {
 // The main window's progress bar as the core sees it: a value from 0 to 100 and a text line.
 class ProgressModel : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kIdleText = "Progress Bar";
 
     QString text() const { return text_; }
@@ -17,11 +17,11 @@ public:
     void setText(const QString& text);
     void setValue(double value);
 
-signals:
+  signals:
     void textChanged(const QString& text);
     void valueChanged(double value);
 
-private:
+  private:
     QString text_ = QString::fromLatin1(kIdleText);
     double value_ = 0.0;
 };

@@ -12,7 +12,9 @@ constexpr int kTicksPerCreep = 150;
 constexpr int kDefaultWindowStyle = 6;
 }  // namespace
 
-bool RealTimeTicker::tick(ChildProcess& child) { return child.waitForEnd(kPollMs); }
+bool RealTimeTicker::tick(ChildProcess& child) {
+    return child.waitForEnd(kPollMs);
+}
 
 int NormaliseWindowStyle(int style) {
     return style < 0 || style > 6 ? kDefaultWindowStyle : style;

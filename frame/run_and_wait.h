@@ -13,14 +13,14 @@ class ProgressModel;
 // How long one poll of a running tool lasts. The real one waits up to 100 ms for the tool to end;
 // tests drive the count of ticks without waiting.
 class WaitTicker {
-public:
+  public:
     virtual ~WaitTicker() = default;
     // Returns true once the program has ended.
     virtual bool tick(ChildProcess& child) = 0;
 };
 
 class RealTimeTicker : public WaitTicker {
-public:
+  public:
     static constexpr int kPollMs = 100;
     bool tick(ChildProcess& child) override;
 };

@@ -57,9 +57,13 @@ void SettingsStore::write(const char* key, const QString& text) {
     }
 }
 
-void SettingsStore::write(const char* key, int number) { write(key, NumberText(number)); }
+void SettingsStore::write(const char* key, int number) {
+    write(key, NumberText(number));
+}
 
-void SettingsStore::writeTruth(const char* key, bool value) { write(key, TruthText(value)); }
+void SettingsStore::writeTruth(const char* key, bool value) {
+    write(key, TruthText(value));
+}
 
 int SettingsStore::readWholeNumber(const char* key, int defaultNumber) const {
     return LeadingWholeNumber(read(key, defaultNumber));
@@ -69,6 +73,8 @@ bool SettingsStore::readTruth(const char* key, bool defaultTruth) const {
     return ParseTruth(read(key, defaultTruth));
 }
 
-QString SettingsStore::fileName() const { return settings_->fileName(); }
+QString SettingsStore::fileName() const {
+    return settings_->fileName();
+}
 
 }  // namespace pv

@@ -10,7 +10,7 @@ namespace pv {
 // The per-user store of remembered values: text under a key in one section. Readers supply
 // their own defaults; writes go to disk at once so that nothing waits for a save at the end.
 class SettingsStore {
-public:
+  public:
     // The user's store: <config folder>/Brindlewood.ini.
     SettingsStore();
     // A store kept in the given file (tests, and anyone who wants a separate profile).
@@ -36,7 +36,7 @@ public:
 
     QString fileName() const;
 
-private:
+  private:
     std::unique_ptr<QSettings> settings_;
 };
 

@@ -50,7 +50,8 @@ bool FormLoad(MainFormModel& m, const WindowSetup& window) {
     proc.step([&] { m.rate.showValueInLabel(); });
     proc.step([&] { out.setOutputFolder(store.read(keys::kOutputFolder, GetDesktopFolder())); });
     proc.step([&] {
-        out.setSelected(OutputOptions::EachDocument, store.readTruth(keys::kOption1, kOption1Default));
+        out.setSelected(OutputOptions::EachDocument,
+                        store.readTruth(keys::kOption1, kOption1Default));
     });
     proc.step([&] {
         out.setSelected(OutputOptions::AllInOne, store.readTruth(keys::kOption2, kOption2Default));

@@ -8,7 +8,7 @@ namespace pv {
 // A text box whose content the core sets (the preview box).
 class TextBoxModel : public QObject {
     Q_OBJECT
-public:
+  public:
     QString text() const { return text_; }
     void setText(const QString& text) {
         if (text != text_) {
@@ -17,10 +17,10 @@ public:
         }
     }
 
-signals:
+  signals:
     void textChanged(const QString& text);
 
-private:
+  private:
     QString text_;
 };
 

@@ -49,7 +49,9 @@ int RoundHalfEven(double value) {
     return static_cast<int>(rounded);
 }
 
-int LeadingWholeNumber(const QString& text) { return RoundHalfEven(LeadingNumber(text)); }
+int LeadingWholeNumber(const QString& text) {
+    return RoundHalfEven(LeadingNumber(text));
+}
 
 bool ParseTruth(const QString& text) {
     const QString t = text.trimmed();

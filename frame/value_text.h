@@ -22,6 +22,8 @@ bool ParseTruth(const QString& text);
 inline QString TruthText(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
-inline QString NumberText(int value) { return QString::number(value); }
+inline QString NumberText(int value) {
+    return QString::number(value);
+}
 
 }  // namespace pv

@@ -54,7 +54,8 @@ bool appendFile(const QString& from, QFile& out) {
     while (!(block = in.read(1 << 20)).isEmpty()) {
         any = true;
         if (out.write(block) != block.size()) {
-            throw AppError(QStringLiteral("Cannot write %1: %2").arg(out.fileName(), out.errorString()));
+            throw AppError(
+                QStringLiteral("Cannot write %1: %2").arg(out.fileName(), out.errorString()));
         }
     }
     return any;
@@ -68,17 +69,19 @@ QString absolute(const QString& path) {
 
 // Clears SavingInProgress on every way out of a run.
 class SavingGuard {
-public:
+  public:
     explicit SavingGuard(FormState& form) : form_(form) { form_.setSavingInProgress(true); }
     ~SavingGuard() { form_.setSavingInProgress(false); }
 
-private:
+  private:
     FormState& form_;
 };
 
 }  // namespace
 
-QString ConversionRun::temp(const QString& name) const { return m_.paths.tempFolder + u'/' + name; }
+QString ConversionRun::temp(const QString& name) const {
+    return m_.paths.tempFolder + u'/' + name;
+}
 
 QString ConversionRun::DoneMessage(const QStringList& notProduced) {
     if (notProduced.isEmpty()) {
@@ -103,10 +106,9 @@ void ConversionRun::advance() {
     if (listForm_) {
         m_.progress.setText(QStringLiteral("Processing files.") + suffix);
     } else {
-        m_.progress.setText(QStringLiteral("Processing file %1 of %2")
-                                .arg(row_)
-                                .arg(m_.documents.count()) +
-                            suffix);
+        m_.progress.setText(
+            QStringLiteral("Processing file %1 of %2").arg(row_).arg(m_.documents.count()) +
+            suffix);
     }
 }
 
@@ -228,8 +230,8 @@ void ConversionRun::eachDocumentMode() {
             notProduced(document, kNoText);
             continue;
         }
-        const QString result =
-            resultPathFor(document, StripExtension(FileNamePart(document)) + QStringLiteral(".mp3"));
+        const QString result = resultPathFor(
+            document, StripExtension(FileNamePart(document)) + QStringLiteral(".mp3"));
         if (wouldOverwriteADocument(result)) {
             DeleteFileQuietly(text);
             notProduced(document, QStringLiteral("its MP3 file would replace a listed document"));
@@ -259,7 +261,8 @@ void ConversionRun::allInOneMode() {
     QFile joined(joinedText);
     proc.step([&] {
         if (!joined.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw AppError(QStringLiteral("Cannot write %1: %2").arg(joinedText, joined.errorString()));
+            throw AppError(
+                QStringLiteral("Cannot write %1: %2").arg(joinedText, joined.errorString()));
         }
     });
     const int rows = m_.documents.count();
@@ -303,7 +306,8 @@ void ConversionRun::allInOneMode() {
     proc.step([&] {
         joined.close();
         if (joined.error() != QFileDevice::NoError) {
-            throw AppError(QStringLiteral("Cannot write %1: %2").arg(joinedText, joined.errorString()));
+            throw AppError(
+                QStringLiteral("Cannot write %1: %2").arg(joinedText, joined.errorString()));
         }
     });
     waitUntilListed(joinedText);

@@ -20,14 +20,14 @@ struct RunOutcome {
 // of them into Joined.mp3), beside the documents or in the output folder, showing progress on the
 // model's bar. The window and the command line both run it.
 class ConversionRun {
-public:
+  public:
     explicit ConversionRun(MainFormModel& model) : m_(model) {}
 
     RunOutcome PushButton2_Click();
 
     static QString DoneMessage(const QStringList& notProduced);
 
-private:
+  private:
     void eachDocumentMode();
     void allInOneMode();
     // Cuts, speaks, encodes and joins T/output.txt into `result`.
@@ -46,7 +46,7 @@ private:
     MainFormModel& m_;
     RunOutcome outcome_;
     int tick_ = 0;
-    int row_ = 0;           // the document whose progress form is shown; 0: the list's form
+    int row_ = 0;  // the document whose progress form is shown; 0: the list's form
     bool listForm_ = false;
 };
 

@@ -3,7 +3,9 @@
 namespace pv {
 
 namespace {
-bool isOctal(char c) { return c >= '0' && c <= '7'; }
+bool isOctal(char c) {
+    return c >= '0' && c <= '7';
+}
 }  // namespace
 
 QString DecodeEscapes(const QByteArray& escaped) {

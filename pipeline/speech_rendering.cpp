@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kPumpInterval{15};
 // Hands the piece to the engine in blocks that end at a space, so a run of pause commas or a
 // word is never cut in two.
 class PieceReader {
-public:
+  public:
     explicit PieceReader(QFile& file) : file_(file) {}
     bool next(QString& chunk) {
         while (true) {
@@ -42,7 +42,7 @@ public:
         }
     }
 
-private:
+  private:
     QFile& file_;
     QByteArray pending_;
 };
@@ -50,7 +50,8 @@ private:
 }  // namespace
 
 QString VoiceAdvice(const QString& engineDescription) {
-    return engineDescription + QStringLiteral("\r\rPlease try selecting another voice from the dropdown.");
+    return engineDescription +
+           QStringLiteral("\r\rPlease try selecting another voice from the dropdown.");
 }
 
 void SaveToWAV(Host& host, const QString& textFile, const QString& wavFile,
@@ -73,8 +74,8 @@ void SaveToWAV(Host& host, const QString& textFile, const QString& wavFile,
     std::exception_ptr writeError;
     auto speaking = std::async(std::launch::async, [&] {
         PieceReader reader(piece);
-        engine.speak([&](QString& chunk) { return piece.isOpen() && reader.next(chunk); },
-                     settings, [&](const short* samples, int count) {
+        engine.speak([&](QString& chunk) { return piece.isOpen() && reader.next(chunk); }, settings,
+                     [&](const short* samples, int count) {
                          try {
                              wav.append(samples, count);
                              return true;

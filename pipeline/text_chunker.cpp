@@ -33,7 +33,9 @@ bool isWindows1252Extra(char16_t c) {
     return false;
 }
 
-QString commas(int n) { return QString(n, u','); }
+QString commas(int n) {
+    return QString(n, u',');
+}
 
 // Each occurrence of `mark` becomes `n` commas and the mark.
 void pauseBefore(QString& line, QChar mark, int n) {
@@ -45,9 +47,9 @@ void pauseBefore(QString& line, QChar mark, int n) {
 }  // namespace
 
 PauseCounts PauseCounts::Read(const SettingsStore& store) {
-    return PauseCounts{store.readWholeNumber(keys::kPeriod, 0), store.readWholeNumber(keys::kComma, 0),
-                       store.readWholeNumber(keys::kSpace, 0),
-                       store.readWholeNumber(keys::kNumber, 0)};
+    return PauseCounts{
+        store.readWholeNumber(keys::kPeriod, 0), store.readWholeNumber(keys::kComma, 0),
+        store.readWholeNumber(keys::kSpace, 0), store.readWholeNumber(keys::kNumber, 0)};
 }
 
 PieceLimits PieceLimits::ForRate(int rate) {
@@ -115,13 +117,13 @@ int CutTextFileFSO(Host& host, const SettingsStore& store, int rate, const QStri
     auto openPiece = [&] {
         output.close();
         if (output.error() != QFileDevice::NoError) {
-            throw AppError(QStringLiteral("Cannot write %1: %2")
-                               .arg(output.fileName(), output.errorString()));
+            throw AppError(
+                QStringLiteral("Cannot write %1: %2").arg(output.fileName(), output.errorString()));
         }
         output.setFileName(PieceFileName(textPath, piece));
         if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw AppError(QStringLiteral("Cannot write %1: %2")
-                               .arg(output.fileName(), output.errorString()));
+            throw AppError(
+                QStringLiteral("Cannot write %1: %2").arg(output.fileName(), output.errorString()));
         }
     };
     proc.step(openPiece);
@@ -156,8 +158,8 @@ int CutTextFileFSO(Host& host, const SettingsStore& store, int rate, const QStri
         input.close();
         output.close();  // flushes: a full disk shows here
         if (output.error() != QFileDevice::NoError) {
-            throw AppError(QStringLiteral("Cannot write %1: %2")
-                               .arg(output.fileName(), output.errorString()));
+            throw AppError(
+                QStringLiteral("Cannot write %1: %2").arg(output.fileName(), output.errorString()));
         }
     });
     proc.step([&] { DeleteFileQuietly(textPath); });

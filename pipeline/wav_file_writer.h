@@ -9,7 +9,7 @@ namespace pv {
 // A 16-bit mono PCM WAV file written as the samples arrive: the header goes out first with
 // placeholder sizes, which close() fills in.
 class WavFileWriter {
-public:
+  public:
     explicit WavFileWriter(int sampleRate) : sampleRate_(sampleRate) {}
     ~WavFileWriter();
 
@@ -22,7 +22,7 @@ public:
 
     std::int64_t samplesWritten() const { return samples_; }
 
-private:
+  private:
     void writeHeader(std::uint32_t dataBytes);
     [[noreturn]] void fail();
 

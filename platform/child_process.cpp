@@ -50,7 +50,9 @@ bool ChildProcess::waitForEnd(int ms) {
     return process_->waitForFinished(ms);
 }
 
-bool ChildProcess::running() const { return process_->state() != QProcess::NotRunning; }
+bool ChildProcess::running() const {
+    return process_->state() != QProcess::NotRunning;
+}
 
 int ChildProcess::exitCode() const {
     return process_->exitStatus() == QProcess::CrashExit ? -1 : process_->exitCode();

@@ -11,7 +11,7 @@ namespace pv {
 // A program started as program plus argument list, never through a shell, with no input and its
 // output discarded.
 class ChildProcess {
-public:
+  public:
     ChildProcess();
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -25,7 +25,7 @@ public:
     int exitCode() const;
     void kill();
 
-private:
+  private:
     std::unique_ptr<QProcess> process_;
 };
 

@@ -19,20 +19,34 @@ void ConsoleHost::note(const QString& text) {
     std::fflush(stderr);
 }
 
-void ConsoleHost::message(const QString& text) { note(text); }
+void ConsoleHost::message(const QString& text) {
+    note(text);
+}
 
-void ConsoleHost::errorBox(const QString& text) { note(QStringLiteral("Application Error: ") + text); }
+void ConsoleHost::errorBox(const QString& text) {
+    note(QStringLiteral("Application Error: ") + text);
+}
 
-bool ConsoleHost::askYesNo(const QString&) { return false; }
+bool ConsoleHost::askYesNo(const QString&) {
+    return false;
+}
 
-std::optional<QString> ConsoleHost::askText(const QString&, const QString&) { return std::nullopt; }
+std::optional<QString> ConsoleHost::askText(const QString&, const QString&) {
+    return std::nullopt;
+}
 
-QString ConsoleHost::pickFolder(const QString&, const QString&) { return QString(); }
+QString ConsoleHost::pickFolder(const QString&, const QString&) {
+    return QString();
+}
 
-QStringList ConsoleHost::pickFiles(const QString&, const QString&) { return {}; }
+QStringList ConsoleHost::pickFiles(const QString&, const QString&) {
+    return {};
+}
 
 void ConsoleHost::openUrl(const QString&) {}
 
-void ConsoleHost::pumpEvents() { PumpEvents(); }
+void ConsoleHost::pumpEvents() {
+    PumpEvents();
+}
 
 }  // namespace pv

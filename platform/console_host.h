@@ -9,7 +9,7 @@ namespace pv {
 // The host of the command line: messages go to standard error, questions are answered No,
 // pickers are cancelled, and nothing is opened.
 class ConsoleHost : public Host {
-public:
+  public:
     void message(const QString& text) override;
     void errorBox(const QString& text) override;
     bool askYesNo(const QString& text) override;

@@ -13,7 +13,9 @@
 namespace pv {
 
 namespace {
-QString title() { return QString::fromLatin1(kApplicationTitle); }
+QString title() {
+    return QString::fromLatin1(kApplicationTitle);
+}
 
 int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
             QMessageBox::StandardButtons buttons) {
@@ -57,6 +59,8 @@ void DialogHost::openUrl(const QString& url) {
     QDesktopServices::openUrl(target);
 }
 
-void DialogHost::pumpEvents() { PumpEvents(); }
+void DialogHost::pumpEvents() {
+    PumpEvents();
+}
 
 }  // namespace pv

@@ -9,7 +9,7 @@ namespace pv {
 
 // The window's host: real message boxes, pickers and the desktop shell.
 class DialogHost : public Host {
-public:
+  public:
     void setOwner(QWidget* owner) { owner_ = owner; }
 
     void message(const QString& text) override;
@@ -21,7 +21,7 @@ public:
     void openUrl(const QString& url) override;
     void pumpEvents() override;
 
-private:
+  private:
     QPointer<QWidget> owner_;
 };
 

@@ -5,8 +5,8 @@
 
 namespace pv {
 
-// The names of a folder's direct sub-folders (raw bytes, sorted), following links to folders. Returns false with errno-style `error` when the folder
-// cannot be listed.
+// The names of a folder's direct sub-folders (raw bytes, sorted), following links to folders.
+// Returns false with errno-style `error` when the folder cannot be listed.
 bool ListSubfolderNames(const QByteArray& folder, QList<QByteArray>* names, int* error);
 
 }  // namespace pv

@@ -26,6 +26,8 @@ void RequestExit(int code) {
     QCoreApplication::exit(code);
 }
 
-bool ExitRequested() { return exitRequested; }
+bool ExitRequested() {
+    return exitRequested;
+}
 
 }  // namespace pv

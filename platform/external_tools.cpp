@@ -8,8 +8,9 @@ QString MissingToolMessage(const char* program, const char* package) {
     if (!FindProgram(QString::fromLatin1(program)).isEmpty()) {
         return QString();
     }
-    return QStringLiteral("The program \"%1\" was not found. Please install the Debian package "
-                          "\"%2\" (apt-get install %2).")
+    return QStringLiteral(
+               "The program \"%1\" was not found. Please install the Debian package "
+               "\"%2\" (apt-get install %2).")
         .arg(QString::fromLatin1(program), QString::fromLatin1(package));
 }
 

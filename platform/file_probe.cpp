@@ -9,7 +9,9 @@
 namespace pv {
 
 namespace {
-QByteArray native(const QString& path) { return path.toUtf8(); }
+QByteArray native(const QString& path) {
+    return path.toUtf8();
+}
 }  // namespace
 
 bool PathExists(const QString& path) {
@@ -54,9 +56,13 @@ std::int32_t FileSize2(const QString& path) {
     return size > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(size);
 }
 
-QString ShortPathOf(const QString& path) { return PathExists(path) ? path : QString(); }
+QString ShortPathOf(const QString& path) {
+    return PathExists(path) ? path : QString();
+}
 
-bool IsHiddenName(const QString& name) { return name.startsWith(u'.'); }
+bool IsHiddenName(const QString& name) {
+    return name.startsWith(u'.');
+}
 
 bool IsWritableByUser(const QString& path) {
     return ::access(native(path).constData(), W_OK) == 0;
@@ -77,8 +83,9 @@ FileStamp StampOf(const QString& path) {
     if (::stat(native(path).constData(), &st) != 0) {
         return {};
     }
-    return FileStamp{true, static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
-                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return FileStamp{
+        true, static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 }  // namespace pv

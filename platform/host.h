@@ -10,7 +10,7 @@ namespace pv {
 // pickers, the shell, and the pump of pending events while it waits. The window answers with real
 // dialogs, the command line prints, and tests answer from a script.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // A plain OK box titled with the application title.

@@ -18,7 +18,9 @@ QString TempFolderBase() {
     return QStringLiteral("/tmp");
 }
 
-TempFolderResult OpenPrivateTempFolder() { return OpenPrivateTempFolder(TempFolderBase()); }
+TempFolderResult OpenPrivateTempFolder() {
+    return OpenPrivateTempFolder(TempFolderBase());
+}
 
 TempFolderResult OpenPrivateTempFolder(const QString& base) {
     const uid_t uid = ::getuid();

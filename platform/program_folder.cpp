@@ -11,8 +11,7 @@ QString ProgramFolder() {
     if (QFileInfo(exeFolder + QStringLiteral("/Samples")).isDir()) {
         return exeFolder;
     }
-    const QString installed =
-        QDir::cleanPath(exeFolder + QStringLiteral("/../share/pagevoice"));
+    const QString installed = QDir::cleanPath(exeFolder + QStringLiteral("/../share/pagevoice"));
     return QFileInfo(installed).isDir() ? installed : exeFolder;
 }
 

@@ -33,11 +33,21 @@ QString escapeMarkup(QStringView text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-            case u'&': out += QStringLiteral("&amp;"); break;
-            case u'<': out += QStringLiteral("&lt;"); break;
-            case u'>': out += QStringLiteral("&gt;"); break;
-            case u'"': out += QStringLiteral("&quot;"); break;
-            default: out += c; break;
+            case u'&':
+                out += QStringLiteral("&amp;");
+                break;
+            case u'<':
+                out += QStringLiteral("&lt;");
+                break;
+            case u'>':
+                out += QStringLiteral("&gt;");
+                break;
+            case u'"':
+                out += QStringLiteral("&quot;");
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;
@@ -175,10 +185,9 @@ void SpeechEngine::speak(const ChunkSource& nextChunk, const SpeakSettings& sett
     while (nextChunk(chunk)) {
         const QByteArray utf8 =
             (QStringLiteral("<speak>") + PauseMarkup(chunk) + QStringLiteral("</speak>")).toUtf8();
-        const espeak_ng_STATUS status =
-            espeak_ng_Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0,
-                                 POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakSSML, nullptr,
-                                 const_cast<SampleSink*>(&sink));
+        const espeak_ng_STATUS status = espeak_ng_Synthesize(
+            utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+            espeakCHARS_UTF8 | espeakSSML, nullptr, const_cast<SampleSink*>(&sink));
         if (status != ENS_OK) {
             throw AppError(statusText(status));
         }

@@ -17,7 +17,7 @@ struct VoiceInfo {
 
 // A selected voice that the engine cannot load. Carries the engine's own description.
 class VoiceUnavailable : public AppError {
-public:
+  public:
     using AppError::AppError;
 };
 
@@ -34,7 +34,7 @@ using SampleSink = std::function<bool(const short* samples, int count)>;
 // The speech engine (eSpeak NG), initialised once per process. Only one caller speaks at a time;
 // every call takes the engine's lock.
 class SpeechEngine {
-public:
+  public:
     static SpeechEngine& instance();
 
     // Initialises on first use. False, with the engine's reason, when there is no usable engine.
@@ -57,7 +57,7 @@ public:
     static QString PauseMarkup(const QString& text);
     static constexpr int kShortPauseMs = 200;
 
-private:
+  private:
     SpeechEngine() = default;
     bool initialise(QString* reason);
 

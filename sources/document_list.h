@@ -11,7 +11,7 @@ namespace pv {
 // entry (the one being dragged) can tell when that entry has been removed.
 class DocumentList : public QObject {
     Q_OBJECT
-public:
+  public:
     using EntryId = quint64;  // 0: no entry
 
     void add(const QString& path);
@@ -32,11 +32,11 @@ public:
     // Gives the entry at `position` the text `text` (a drag trades two texts this way).
     void setTextAt(int position, const QString& text);
 
-signals:
+  signals:
     void changed();
     void selectionChanged(int position);
 
-private:
+  private:
     QStringList entries_;
     QList<EntryId> ids_;
     EntryId nextId_ = 1;

@@ -12,13 +12,13 @@ class MainFormModel;
 // (preview on click, removal on double-click, reordering by dragging, files dropped in).
 class DocumentListView : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     DocumentListView(MainFormModel& model, const QString& programFolder);
 
     // How close to the top or bottom of the viewport a drag scrolls the list.
     int edgeZone() const;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -27,7 +27,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     int positionAt(const QPoint& point) const;
     void showEntries();
     void showSelection(int position);

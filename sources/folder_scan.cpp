@@ -17,7 +17,9 @@ constexpr int kMaxPath = 260;
 const QString kScanLocation =
     QStringLiteral("in TessaryTitle2021/08/31.AddFolder.GetSubDirectories2016 ");
 
-bool isOdd(char32_t c) { return c < 32 || (c >= 127 && c <= 159) || c == U'?'; }
+bool isOdd(char32_t c) {
+    return c < 32 || (c >= 127 && c <= 159) || c == U'?';
+}
 
 void scanLevel(QStringList& folders, bool recurse, Host& host, std::set<FileIdentity>& seen) {
     Procedure proc(host, kScanLocation);

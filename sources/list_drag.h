@@ -7,7 +7,7 @@ namespace pv {
 // Reordering the list by dragging: while the button is down, each entry the pointer passes
 // trades texts with the dragged one, so the dragged path moves one place per entry crossed.
 class ListDrag {
-public:
+  public:
     explicit ListDrag(DocumentList& list) : list_(list) {}
 
     enum class Edge { None, Top, Bottom };  // where the pointer is in the list's viewport
@@ -23,7 +23,7 @@ public:
     bool active() const { return active_; }
     int dragPosition() const { return list_.positionOf(dragItem_); }
 
-private:
+  private:
     DocumentList& list_;
     bool active_ = false;
     DocumentList::EntryId dragItem_ = 0;

@@ -19,7 +19,8 @@ QString SampleFolder(const QString& programFolder) {
 
 QString SampleListText(const QString& programFolder) {
     QStringList paths;
-    for (const QString& name : ListFilesInFolder(SampleFolder(programFolder), QStringLiteral("*.*"))) {
+    for (const QString& name :
+         ListFilesInFolder(SampleFolder(programFolder), QStringLiteral("*.*"))) {
         paths.append(SampleFolder(programFolder) + u'/' + name);
     }
     return paths.join(u'|');

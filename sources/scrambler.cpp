@@ -17,8 +17,8 @@ QByteArray ScrambleBytes(const QByteArray& bytes, const QByteArray& key) {
     QByteArray out(bytes.size(), '\0');
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         PumpEvents();
-        int code = static_cast<unsigned char>(bytes[i]) +
-                   static_cast<unsigned char>(key[i % key.size()]);
+        int code =
+            static_cast<unsigned char>(bytes[i]) + static_cast<unsigned char>(key[i % key.size()]);
         if (code >= 256) {
             code -= kWrap;
         }
@@ -34,8 +34,8 @@ QByteArray UnscrambleBytes(const QByteArray& bytes, const QByteArray& key) {
     QByteArray out(bytes.size(), '\0');
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         PumpEvents();
-        int code = static_cast<unsigned char>(bytes[i]) -
-                   static_cast<unsigned char>(key[i % key.size()]);
+        int code =
+            static_cast<unsigned char>(bytes[i]) - static_cast<unsigned char>(key[i % key.size()]);
         if (code <= 0) {
             code += kWrap;
         }

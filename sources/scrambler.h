@@ -9,8 +9,7 @@ namespace pv {
 inline constexpr char kScrambleKey[] = "marigold";
 
 QString ScrambleText(const QString& text, const QString& key = QString::fromLatin1(kScrambleKey));
-QString UnscrambleText(const QString& text,
-                       const QString& key = QString::fromLatin1(kScrambleKey));
+QString UnscrambleText(const QString& text, const QString& key = QString::fromLatin1(kScrambleKey));
 
 // The byte-level operations the two above apply.
 QByteArray ScrambleBytes(const QByteArray& bytes, const QByteArray& key);

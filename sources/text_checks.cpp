@@ -14,7 +14,9 @@ namespace {
 constexpr int kReadableBytes = 10;
 
 // The preview's and the checks' waits show on the bar without a status or a file count.
-WaitProgress checkProgress(MainFormModel& m) { return {&m.progress, QString(), 0, 0}; }
+WaitProgress checkProgress(MainFormModel& m) {
+    return {&m.progress, QString(), 0, 0};
+}
 
 // A file the preview may read: there, a regular file, and not hidden.
 bool isPlainFile(const QString& path) {
@@ -83,8 +85,8 @@ void CheckDjVuTextSizeAndMsgBox(MainFormModel& m, const QString& document) {
 }
 
 void CheckEntireListViewForReadableDjVusAndMsgBoxIfNotReadable(MainFormModel& m) {
-    Procedure proc(m.host,
-                   FormLocation("Check", "CheckEntireListViewForReadableDjVusAndMsgBoxIfNotReadable"));
+    Procedure proc(
+        m.host, FormLocation("Check", "CheckEntireListViewForReadableDjVusAndMsgBoxIfNotReadable"));
     proc.step([&] { m.form.setHourglass(true); });
     const int count = m.documents.count();
     for (int position = 1; position <= count; ++position) {

@@ -51,7 +51,8 @@ Form2::Form2(PauseSettings& pauses, QWidget* mainWindow)
         layout->addWidget(group);
         sliders_[row] = slider;
         labels_[row] = label;
-        connect(slider, &QSlider::valueChanged, this, [this, row](int v) { pauses_.change(row, v); });
+        connect(slider, &QSlider::valueChanged, this,
+                [this, row](int v) { pauses_.change(row, v); });
         connect(help, &QPushButton::clicked, this, [this, row] { pauses_.explain(row); });
     }
     auto* close = new QPushButton(QStringLiteral("Close"));

@@ -14,17 +14,17 @@ class PauseSettings;
 // While it is open the main window is hidden; closing it by either way brings that back.
 class Form2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     Form2(PauseSettings& pauses, QWidget* mainWindow);
 
     // PushButton9 on the main window: hide it, show this window.
     void open();
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     void showRow(int row);
 
     PauseSettings& pauses_;

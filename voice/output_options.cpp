@@ -19,10 +19,14 @@ OutputOptions::OutputOptions(SettingsStore& store, Host& host) : store_(store), 
 
 OutputOptions::Option OutputOptions::partnerOf(Option option) {
     switch (option) {
-        case EachDocument: return AllInOne;
-        case AllInOne: return EachDocument;
-        case ToFolder: return BesideOriginal;
-        case BesideOriginal: return ToFolder;
+        case EachDocument:
+            return AllInOne;
+        case AllInOne:
+            return EachDocument;
+        case ToFolder:
+            return BesideOriginal;
+        case BesideOriginal:
+            return ToFolder;
     }
     return EachDocument;
 }
@@ -30,8 +34,8 @@ OutputOptions::Option OutputOptions::partnerOf(Option option) {
 void OutputOptions::storePair(Option option) {
     const Option first = option <= AllInOne ? EachDocument : ToFolder;
     const Option second = partnerOf(first);
-    Procedure proc(host_, FormLocation("Form1", option <= AllInOne ? "Option1_Click"
-                                                                    : "Option3_Click"));
+    Procedure proc(host_,
+                   FormLocation("Form1", option <= AllInOne ? "Option1_Click" : "Option3_Click"));
     proc.step([&] { store_.writeTruth(keyOf(first), selected(first)); });
     proc.step([&] { store_.writeTruth(keyOf(second), selected(second)); });
     if (first == ToFolder) {
@@ -90,12 +94,13 @@ void OutputOptions::browseForOutputFolder() {
 QString OutputOptions::MultitaskingAdvice() {
     return QStringLiteral("Most Windows software and most software on ") +
            QString::fromLatin1(kMakerWebSite) +
-           QStringLiteral(" allow you to multitask (do other things) while it is running.\r\n\r\n"
-                          "This software is an exception. This software uses a lot of resources. "
-                          "Please allow the software to run without multitasking so that it does "
-                          "not crash.\r\n\r\n"
-                          "Please walk away from the computer and do something else if you are "
-                          "tempted to multitask.");
+           QStringLiteral(
+               " allow you to multitask (do other things) while it is running.\r\n\r\n"
+               "This software is an exception. This software uses a lot of resources. "
+               "Please allow the software to run without multitasking so that it does "
+               "not crash.\r\n\r\n"
+               "Please walk away from the computer and do something else if you are "
+               "tempted to multitask.");
 }
 
 void OutputOptions::showMultitaskingAdvice() {

@@ -15,7 +15,7 @@ class SettingsStore;
 // stored the moment it is made.
 class OutputOptions : public QObject {
     Q_OBJECT
-public:
+  public:
     enum Option { EachDocument = 1, AllInOne = 2, ToFolder = 3, BesideOriginal = 4 };
 
     OutputOptions(SettingsStore& store, Host& host);
@@ -40,10 +40,10 @@ public:
 
     static QString MultitaskingAdvice();
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     static Option partnerOf(Option option);
     void storePair(Option option);
 

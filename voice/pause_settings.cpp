@@ -9,18 +9,14 @@
 namespace pv {
 
 const std::array<PauseRow, 4> PauseSettings::kRows{{
-    {keys::kPeriod, "Pause After Period Option", "lblPeriod",
-     "Pause After Period = ",
+    {keys::kPeriod, "Pause After Period Option", "lblPeriod", "Pause After Period = ",
      "This will pause after period, question mark, or exclamation point.", "PushButton2_Click"},
     {keys::kComma, "Pause After Comma Option", "lblComma",
-     "Pause After Comma = ", "This will pause after comma.",
-     "PushButton3_Click"},
-    {keys::kSpace, "Pause After Space Option", "lblSpace",
-     "Pause After Space = ",
+     "Pause After Comma = ", "This will pause after comma.", "PushButton3_Click"},
+    {keys::kSpace, "Pause After Space Option", "lblSpace", "Pause After Space = ",
      "This will pause after each space between words.", "PushButton4_Click"},
     {keys::kNumber, "Pause After Number Option", "lblNumber",
-     "Pause After Number = ",
-     "This will pause after number.", "PushButton5_Click"},
+     "Pause After Number = ", "This will pause after number.", "PushButton5_Click"},
 }};
 
 PauseSettings::PauseSettings(SettingsStore& store, Host& host) : store_(store), host_(host) {}

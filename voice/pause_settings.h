@@ -26,7 +26,7 @@ inline constexpr int kPauseMaximum = 3;
 // store.
 class PauseSettings : public QObject {
     Q_OBJECT
-public:
+  public:
     static const std::array<PauseRow, 4> kRows;
 
     PauseSettings(SettingsStore& store, Host& host);
@@ -41,10 +41,10 @@ public:
     // A "?" button.
     void explain(int row);
 
-signals:
+  signals:
     void changed(int row);
 
-private:
+  private:
     SettingsStore& store_;
     Host& host_;
     std::array<int, 4> values_{};

@@ -18,7 +18,9 @@ SpeechSlider::SpeechSlider(const SliderSpec& spec, SettingsStore& store, Host& h
     value_ = clamp(0);
 }
 
-int SpeechSlider::clamp(int value) const { return std::clamp(value, spec_.minimum, spec_.maximum); }
+int SpeechSlider::clamp(int value) const {
+    return std::clamp(value, spec_.minimum, spec_.maximum);
+}
 
 void SpeechSlider::setValueQuietly(int value) {
     value_ = value;
@@ -43,7 +45,9 @@ void SpeechSlider::change(int value) {
     Procedure proc(host_, FormLocation("Form1", spec_.handler));
     if (form_.savingInProgress()) {
         proc.step([&] { host_.message(kRefusal); });
-        proc.step([&] { setValueQuietly(clamp(store_.readWholeNumber(spec_.key, spec_.setBackDefault))); });
+        proc.step([&] {
+            setValueQuietly(clamp(store_.readWholeNumber(spec_.key, spec_.setBackDefault)));
+        });
         return;
     }
     proc.step([&] { showValueInLabel(); });

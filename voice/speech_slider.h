@@ -16,9 +16,9 @@ struct SliderSpec {
     const char* labelPrefix;
     int minimum;
     int maximum;
-    int startupDefault;  // read at start-up
-    int setBackDefault;  // read when a refused change is undone
-    const char* handler; // for error reports
+    int startupDefault;   // read at start-up
+    int setBackDefault;   // read when a refused change is undone
+    const char* handler;  // for error reports
 };
 
 inline constexpr SliderSpec kVolumeSlider{keys::kVolumeLevel, "Volume Level = ", 0, 100, 20, 100,
@@ -32,7 +32,7 @@ inline constexpr int kSliderLargeStep = 5;
 // while a conversion run writes files, changes are refused and undone.
 class SpeechSlider : public QObject {
     Q_OBJECT
-public:
+  public:
     SpeechSlider(const SliderSpec& spec, SettingsStore& store, Host& host, const FormState& form);
 
     const SliderSpec& spec() const { return spec_; }
@@ -45,11 +45,11 @@ public:
     int storedValue() const;
     void showValueInLabel();
 
-signals:
+  signals:
     void valueChanged(int value);
     void labelChanged(const QString& label);
 
-private:
+  private:
     int clamp(int value) const;
     void setValueQuietly(int value);
 

@@ -12,7 +12,7 @@ class SettingsStore;
 // "Voice Used": the installed voices in the engine's order, the choice remembered as a position.
 class VoiceList : public QObject {
     Q_OBJECT
-public:
+  public:
     VoiceList(SettingsStore& store, Host& host);
 
     const QStringList& items() const { return items_; }
@@ -36,10 +36,10 @@ public:
     static const QString kVoicesSearchUrl;
     static const QString kLanguagesUrl;
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     SettingsStore& store_;
     Host& host_;
     QStringList items_;

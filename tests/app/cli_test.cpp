@@ -12,7 +12,7 @@ namespace {
 
 // The command line, run as a user would run it, with the scratch folders as home and settings.
 class CliTest : public test::ScratchTest {
-protected:
+  protected:
     struct Result {
         int code;
         QString out, err;
@@ -34,9 +34,9 @@ protected:
 TEST_F(CliTest, FollowsTheUsualConventions) {
     const Result help = cli({QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
-    for (const char* option : {"--each", "--joined", "--output-folder", "--beside", "--voice",
-                               "--volume", "--rate", "--period", "--comma", "--space", "--number",
-                               "--list-voices", "--version"}) {
+    for (const char* option :
+         {"--each", "--joined", "--output-folder", "--beside", "--voice", "--volume", "--rate",
+          "--period", "--comma", "--space", "--number", "--list-voices", "--version"}) {
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
     }
     const Result version = cli({QStringLiteral("--version")});
@@ -75,11 +75,13 @@ TEST_F(CliTest, ConvertsDocumentsWithoutChangingTheUsersSettings) {
     QDir().mkpath(path(QStringLiteral("in")));
     test::MakeDjvu(a, {QStringLiteral("Hello from the command line.")});
     const QString out = makeFolder(QStringLiteral("out"));
-    QSettings(iniFile(), QSettings::IniFormat).setValue(QStringLiteral("Pagevoice/Volume Level"), "55");
+    QSettings(iniFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Pagevoice/Volume Level"), "55");
     const QByteArray before = readFile(iniFile());
 
-    const Result r = cli({QStringLiteral("--each"), QStringLiteral("-o"), out, QStringLiteral("--rate"),
-                          QStringLiteral("5"), QStringLiteral("--period"), QStringLiteral("3"), a});
+    const Result r =
+        cli({QStringLiteral("--each"), QStringLiteral("-o"), out, QStringLiteral("--rate"),
+             QStringLiteral("5"), QStringLiteral("--period"), QStringLiteral("3"), a});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, out + "/a b.mp3\n");
     EXPECT_TRUE(r.err.contains("Processing: a b.djvu"));
@@ -87,14 +89,16 @@ TEST_F(CliTest, ConvertsDocumentsWithoutChangingTheUsersSettings) {
     EXPECT_GT(test::DecodeMp3(out + "/a b.mp3").seconds(), 1.0);
     EXPECT_EQ(readFile(iniFile()), before) << "options given on the command line are not stored";
 
-    const Result missing = cli({QStringLiteral("--beside"), a, path(QStringLiteral("in/gone.djvu"))});
+    const Result missing =
+        cli({QStringLiteral("--beside"), a, path(QStringLiteral("in/gone.djvu"))});
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains("gone.djvu (the file is missing or cannot be read)"));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("in/a b.mp3"))));
 }
 
 TEST_F(CliTest, WithoutAUsableSpeechEngineItSaysSoAndFails) {
-    const Result r = cli({QStringLiteral("x.djvu")}, makeFolder(QStringLiteral("nothing")).toUtf8());
+    const Result r =
+        cli({QStringLiteral("x.djvu")}, makeFolder(QStringLiteral("nothing")).toUtf8());
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("No voices found within the eSpeak NG speech engine."));
 }

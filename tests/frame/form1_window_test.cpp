@@ -22,7 +22,7 @@ namespace pv {
 namespace {
 
 class Form1Test : public test::ScratchTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchTest::SetUp();
         model = std::make_unique<MainFormModel>(
@@ -65,9 +65,13 @@ TEST_F(Form1Test, HasEveryControlWithItsCaption) {
         EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor) << name;
     }
     const std::pair<const char*, const char*> frames[] = {
-        {"Frame1", "Volume Control"}, {"Frame2", "Voice Used"},
-        {"Frame3", "Conversion Options"}, {"Frame4", "Speed of Speech"},
-        {"Frame5", ""}, {"Frame6", "Preview - Click On File Above"}, {"Frame7", "Save Option"},
+        {"Frame1", "Volume Control"},
+        {"Frame2", "Voice Used"},
+        {"Frame3", "Conversion Options"},
+        {"Frame4", "Speed of Speech"},
+        {"Frame5", ""},
+        {"Frame6", "Preview - Click On File Above"},
+        {"Frame7", "Save Option"},
     };
     for (const auto& [name, caption] : frames) {
         QGroupBox* g = child<QGroupBox>(name);

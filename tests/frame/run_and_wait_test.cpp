@@ -15,7 +15,7 @@ namespace {
 // Counts ticks without waiting; kills the real child after `ticks` ticks and records what the
 // bar showed at each tick.
 class CountingTicker : public WaitTicker {
-public:
+  public:
     CountingTicker(int ticks, ProgressModel* bar) : ticks_(ticks), bar_(bar) {}
     bool tick(ChildProcess& child) override {
         if (bar_ != nullptr && count_ > 0) {
@@ -31,7 +31,7 @@ public:
     QStringList texts;  // texts[k] is the bar's text after tick k + 1
     QList<double> values;
 
-private:
+  private:
     int ticks_;
     ProgressModel* bar_;
     int count_ = 0;
@@ -74,9 +74,10 @@ TEST(RunAndWait, AQuickToolNeverShowsTheWaitingText) {
     EXPECT_EQ(bar.text(), "Progress Bar");
     bar.setText(QStringLiteral("Processing: a.djvu"));
     seen.clear();
-    EXPECT_EQ(RunAndWait(host, QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")},
-                         0, {&bar, QStringLiteral("Processing: a.djvu"), 20, 5}),
-              3);
+    EXPECT_EQ(
+        RunAndWait(host, QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")}, 0,
+                   {&bar, QStringLiteral("Processing: a.djvu"), 20, 5}),
+        3);
     EXPECT_TRUE(seen.isEmpty()) << seen.join('|').toStdString();
     EXPECT_EQ(bar.text(), "Processing: a.djvu");
     EXPECT_GT(host.pumps, 0);
@@ -103,7 +104,8 @@ TEST(RunAndWait, AConversionWaitPrefixesTheStatusText) {
     test::ScriptedHost host;
     ProgressModel bar;
     bar.setValue(20);
-    const QString status = QStringLiteral("Processing file 1 of 5.. Please do not click on anything.. 3");
+    const QString status =
+        QStringLiteral("Processing file 1 of 5.. Please do not click on anything.. 3");
     CountingTicker ticker(360, &bar);
     RunAndWait(host, QStringLiteral("sleep"), {QStringLiteral("60")}, 0, {&bar, status, 20, 5},
                &ticker);

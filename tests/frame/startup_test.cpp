@@ -14,20 +14,22 @@ namespace pv {
 namespace {
 
 class StartupTest : public test::ScratchTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchTest::SetUp();
         programFolder = makeFolder(QStringLiteral("app"));
     }
     // Starts the program against what the store holds now.
     MainFormModel& start() {
-        model = std::make_unique<MainFormModel>(store(), host, AppPaths{programFolder, tempFolder()});
+        model =
+            std::make_unique<MainFormModel>(store(), host, AppPaths{programFolder, tempFolder()});
         loaded = FormLoad(*model);
         return *model;
     }
     QString stored(const char* key) {
         return QSettings(iniFile(), QSettings::IniFormat)
-            .value(QStringLiteral("Pagevoice/") + QString::fromLatin1(key), QStringLiteral("<none>"))
+            .value(QStringLiteral("Pagevoice/") + QString::fromLatin1(key),
+                   QStringLiteral("<none>"))
             .toString();
     }
 
@@ -118,10 +120,12 @@ TEST_F(StartupTest, ADamagedTruthValueIsReportedAndStartUpGoesOn) {
     ASSERT_TRUE(loaded);
     ASSERT_EQ(host.errors.size(), 1);
     const QString report = host.errors[0];
-    EXPECT_TRUE(report.startsWith("Type mismatch\r\nin Pagevox2021/08/31.Form1.Form_Load at line 1"))
+    EXPECT_TRUE(
+        report.startsWith("Type mismatch\r\nin Pagevox2021/08/31.Form1.Form_Load at line 1"))
         << report.toStdString();
-    EXPECT_TRUE(report.endsWith("\r\rPlease email screenshot of this message to "
-                                "support@pagevoice.example.org"));
+    EXPECT_TRUE(
+        report.endsWith("\r\rPlease email screenshot of this message to "
+                        "support@pagevoice.example.org"));
     // The damaged control keeps its design-time state; the later steps still ran.
     EXPECT_FALSE(m.output.selected(OutputOptions::EachDocument));
     EXPECT_TRUE(m.output.selected(OutputOptions::BesideOriginal));

@@ -15,11 +15,10 @@ struct NumberCase {
 
 TEST(ValueText, ReadsTheLeadingNumberAndRoundsHalvesToEven) {
     const NumberCase cases[] = {
-        {"20", 20, 20},        {"-3", -3, -3},         {"  7 apples", 7, 7},
-        {"2.5", 2.5, 2},       {"3.5", 3.5, 4},        {"-2.5", -2.5, -2},
-        {"+4", 4, 4},          {"1.2.3", 1.2, 1},      {"abc", 0, 0},
-        {"", 0, 0},            {"-", 0, 0},            {".5", 0.5, 0},
-        {"1.5e3", 1.5, 2},     {"12abc", 12, 12},      {"\t9", 9, 9},
+        {"20", 20, 20},    {"-3", -3, -3},     {"  7 apples", 7, 7}, {"2.5", 2.5, 2},
+        {"3.5", 3.5, 4},   {"-2.5", -2.5, -2}, {"+4", 4, 4},         {"1.2.3", 1.2, 1},
+        {"abc", 0, 0},     {"", 0, 0},         {"-", 0, 0},          {".5", 0.5, 0},
+        {"1.5e3", 1.5, 2}, {"12abc", 12, 12},  {"\t9", 9, 9},
     };
     for (const NumberCase& c : cases) {
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.number) << c.text;
@@ -29,8 +28,8 @@ TEST(ValueText, ReadsTheLeadingNumberAndRoundsHalvesToEven) {
 
 TEST(ValueText, ReadsTruthValuesInAnyCaseOrAsNumbers) {
     const std::pair<const char*, bool> cases[] = {
-        {"True", true}, {"FALSE", false}, {"true", true}, {"fAlSe", false},
-        {"1", true},    {"0", false},     {"-1", true},   {"2.5", true},  {" 0 ", false},
+        {"True", true}, {"FALSE", false}, {"true", true}, {"fAlSe", false}, {"1", true},
+        {"0", false},   {"-1", true},     {"2.5", true},  {" 0 ", false},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(ParseTruth(QString::fromUtf8(text)), value) << text;

@@ -13,12 +13,12 @@
 namespace pv {
 namespace {
 
-const QString kLighthouse = QStringLiteral(
-    "The keeper climbed the stairs.\nShe lit the lamp and watched the sea.\n");
+const QString kLighthouse =
+    QStringLiteral("The keeper climbed the stairs.\nShe lit the lamp and watched the sea.\n");
 const QString kBread = QStringLiteral("Flour, water and salt.\nBake it for forty minutes.\n");
 
 class ConversionRunTest : public test::ScratchTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchTest::SetUp();
         model = std::make_unique<MainFormModel>(
@@ -146,8 +146,8 @@ TEST_F(ConversionRunTest, AllInOneJoinsEveryTextIntoJoinedMp3) {
 
     model->output.click(OutputOptions::EachDocument);
     r = run();
-    const double separate =
-        test::DecodeMp3(path("x/first.mp3")).seconds() + test::DecodeMp3(path("y/second.mp3")).seconds();
+    const double separate = test::DecodeMp3(path("x/first.mp3")).seconds() +
+                            test::DecodeMp3(path("y/second.mp3")).seconds();
     EXPECT_NEAR(joined, separate, 1.0);
 }
 
@@ -172,7 +172,8 @@ TEST_F(ConversionRunTest, DocumentsWithoutAnMp3AreListedAfterDone) {
     const QString good = document(QStringLiteral("good.djvu"), {kBread});
     const QString vanished = document(QStringLiteral("vanished.djvu"), {kLighthouse});
     const QString noText = document(QStringLiteral("scan.djvu"), {QStringLiteral("-")});
-    const QString notDjvu = writeFile(QStringLiteral("notes.djvu"), "just some text, not a DjVu file");
+    const QString notDjvu =
+        writeFile(QStringLiteral("notes.djvu"), "just some text, not a DjVu file");
     const QString damaged = path(QStringLiteral("damaged.djvu"));
     QFile::copy(good, damaged);
     QFile::resize(damaged, QFileInfo(good).size() / 2);
@@ -187,12 +188,11 @@ TEST_F(ConversionRunTest, DocumentsWithoutAnMp3AreListedAfterDone) {
     EXPECT_FALSE(QFile::exists(outFolder + "/vanished.mp3")) << "never the previous text again";
     EXPECT_FALSE(QFile::exists(outFolder + "/scan.mp3"));
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_EQ(host.messages[0],
-              "Done.\r\n\r\nThese documents produced no MP3 file:\r\n" + vanished +
-                  " (the file is missing or cannot be read)\r\n" + noText +
-                  " (no text could be extracted from it)\r\n" + notDjvu +
-                  " (no text could be extracted from it)\r\n" + damaged +
-                  " (no text could be extracted from it)");
+    EXPECT_EQ(host.messages[0], "Done.\r\n\r\nThese documents produced no MP3 file:\r\n" +
+                                    vanished + " (the file is missing or cannot be read)\r\n" +
+                                    noText + " (no text could be extracted from it)\r\n" + notDjvu +
+                                    " (no text could be extracted from it)\r\n" + damaged +
+                                    " (no text could be extracted from it)");
     EXPECT_FALSE(r.complete());
 }
 
@@ -205,7 +205,8 @@ TEST_F(ConversionRunTest, AResultIsNeverWrittenOverASourceOrReportedWhenNotWritt
     RunOutcome r = run();
     EXPECT_TRUE(r.produced.isEmpty());
     EXPECT_EQ(hash(odd), before);
-    EXPECT_TRUE(host.messages.last().endsWith(odd + " (its MP3 file would replace a listed document)"));
+    EXPECT_TRUE(
+        host.messages.last().endsWith(odd + " (its MP3 file would replace a listed document)"));
 
     // A folder standing where the result should go: the encoder cannot write it.
     model->documents.clear();
@@ -218,13 +219,16 @@ TEST_F(ConversionRunTest, AResultIsNeverWrittenOverASourceOrReportedWhenNotWritt
 }
 
 TEST_F(ConversionRunTest, OddPathsReachTheToolsUnchanged) {
-    const QString doc = document(QString::fromUtf8("-odd $(touch pwned) 'q\" \xc3\xa9t\xc3\xa9.djvu"),
-                                 {QString::fromUtf8("Caf\xc3\xa9 \xe2\x80\x9cquotes\xe2\x80\x9d and don\xe2\x80\x99t.")});
+    const QString doc = document(
+        QString::fromUtf8("-odd $(touch pwned) 'q\" \xc3\xa9t\xc3\xa9.djvu"),
+        {QString::fromUtf8("Caf\xc3\xa9 \xe2\x80\x9cquotes\xe2\x80\x9d and don\xe2\x80\x99t.")});
     model->documents.add(doc);
     model->output.click(OutputOptions::BesideOriginal);
     const RunOutcome r = run();
     ASSERT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
-    EXPECT_EQ(r.produced, QStringList{path(QString::fromUtf8("-odd $(touch pwned) 'q\" \xc3\xa9t\xc3\xa9.mp3"))});
+    EXPECT_EQ(
+        r.produced,
+        QStringList{path(QString::fromUtf8("-odd $(touch pwned) 'q\" \xc3\xa9t\xc3\xa9.mp3"))});
     EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("pwned"))));
 }

@@ -16,7 +16,7 @@ namespace pv {
 namespace {
 
 class Mp3Test : public test::ScratchTest {
-protected:
+  protected:
     test::ScriptedHost host;
 };
 
@@ -45,10 +45,13 @@ TEST_F(Mp3Test, JoinsPiecesInNumericOrderAndDeletesThem) {
     QByteArray expected;
     for (int k = 1; k <= 1001; ++k) {
         const QByteArray bytes = QByteArray::number(k) + ';';
-        writeFile(QStringLiteral("t/") + pv::FileNamePart(PieceFileName(base, k, QStringLiteral("mp3"))), bytes);
+        writeFile(
+            QStringLiteral("t/") + pv::FileNamePart(PieceFileName(base, k, QStringLiteral("mp3"))),
+            bytes);
         expected += bytes;
     }
-    const QString result = writeFile(QStringLiteral("out/Title.mp3"), "an older, longer result file");
+    const QString result =
+        writeFile(QStringLiteral("out/Title.mp3"), "an older, longer result file");
     JoinMP3Pieces(host, base, 1001, result);
     EXPECT_EQ(readFile(result), expected);
     EXPECT_TRUE(QDir(path(QStringLiteral("t"))).entryList(QDir::Files).isEmpty());

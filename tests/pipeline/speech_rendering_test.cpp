@@ -11,7 +11,7 @@ namespace pv {
 namespace {
 
 class SaveToWavTest : public test::ScratchTest {
-protected:
+  protected:
     test::Audio speak(const QString& text, const SpeakSettings& settings = {}) {
         const QString piece = writeFile(QStringLiteral("piece.txt"), text.toUtf8());
         const QString wav = path(QStringLiteral("piece.wav"));
@@ -69,8 +69,9 @@ TEST_F(SaveToWavTest, AnEmptyPieceStillLeavesAWav) {
 
 TEST_F(SaveToWavTest, MoreSentencePausesGiveLongerSilences) {
     auto silence = [&](int period) {
-        const QString line = MarkupLine(QStringLiteral("The first sentence ends here. The second one follows."),
-                                        PauseCounts{period, 0, 0, 0});
+        const QString line =
+            MarkupLine(QStringLiteral("The first sentence ends here. The second one follows."),
+                       PauseCounts{period, 0, 0, 0});
         return test::LongestInnerSilence(speak(line));
     };
     const double none = silence(0);

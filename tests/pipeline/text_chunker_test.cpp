@@ -65,8 +65,9 @@ TEST(CleanTextLine, KeepsExactlyTheSpeakableSet) {
                                k == '.' || k == ';' || k == '?';
         EXPECT_EQ(cleaned[k - 1], speakable ? QChar(k) : QChar(u' ')) << k;
     }
-    EXPECT_EQ(CleanTextLine(QString::fromUtf8("\xe2\x80\x9cq\xe2\x80\x9d \xe2\x80\x94 \xe4\xb8\xad")),
-              QString::fromUtf8(" q    \xe4\xb8\xad"));
+    EXPECT_EQ(
+        CleanTextLine(QString::fromUtf8("\xe2\x80\x9cq\xe2\x80\x9d \xe2\x80\x94 \xe4\xb8\xad")),
+        QString::fromUtf8(" q    \xe4\xb8\xad"));
 }
 
 TEST(PieceLimits, ShrinkWithSlowerSpeech) {
@@ -85,7 +86,7 @@ TEST(PieceFileName, NumbersWithAtLeastThreeDigits) {
 }
 
 class CutTextTest : public test::ScratchTest {
-protected:
+  protected:
     int cut(const QByteArray& content, int rate = 0) {
         input = writeFile(QStringLiteral("t/output.txt"), content);
         return CutTextFileFSO(host, store(), rate, input);

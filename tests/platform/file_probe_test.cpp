@@ -24,7 +24,7 @@ TEST_F(FileProbeTest, AnswersForFilesFoldersAndMissingPaths) {
         int size;
     };
     const Case cases[] = {
-        {file, true, false, true, 10},   {folder, true, true, false, 0},
+        {file, true, false, true, 10},     {folder, true, true, false, 0},
         {missing, false, false, false, 0}, {hidden, true, false, true, 1},
         {readOnly, true, false, true, 1},  {QString(), false, false, false, 0},
     };

@@ -15,7 +15,7 @@ namespace pv {
 namespace {
 
 class AddingTest : public test::ScratchTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchTest::SetUp();
         model = std::make_unique<MainFormModel>(
@@ -111,11 +111,12 @@ TEST_F(AddingTest, DropsAddFoldersFilesAndNothingElse) {
     AddDroppedUrls(*model, {QUrl::fromLocalFile(path(QStringLiteral("dropped"))),
                             QUrl(QStringLiteral("https://example.org/book.djvu")),
                             QUrl::fromLocalFile(loose)});
-    EXPECT_EQ(relativeEntries(), (QStringList{"dropped/a.djvu", "dropped/b.pdf", "loose/~mine.djvu"}));
+    EXPECT_EQ(relativeEntries(),
+              (QStringList{"dropped/a.djvu", "dropped/b.pdf", "loose/~mine.djvu"}));
     EXPECT_TRUE(host.messages.isEmpty()) << "no check after a drop";
     EXPECT_FALSE(CarriesLocalFiles({QUrl(QStringLiteral("https://example.org/x"))}));
-    EXPECT_TRUE(CarriesLocalFiles({QUrl(QStringLiteral("https://example.org/x")),
-                                   QUrl::fromLocalFile(readable)}));
+    EXPECT_TRUE(CarriesLocalFiles(
+        {QUrl(QStringLiteral("https://example.org/x")), QUrl::fromLocalFile(readable)}));
 }
 
 }  // namespace

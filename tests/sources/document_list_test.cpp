@@ -8,7 +8,6 @@
 namespace pv {
 namespace {
 
-
 TEST(DocumentList, KeepsPathsInOrderWithDuplicatesAndOneBasedPositions) {
     DocumentList list;
     list.add("/x/book.djvu");

@@ -15,7 +15,7 @@ namespace pv {
 namespace {
 
 class ListViewTest : public test::ScratchTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchTest::SetUp();
         model = std::make_unique<MainFormModel>(

@@ -12,7 +12,7 @@ namespace pv {
 namespace {
 
 class FolderScanTest : public test::ScratchTest {
-protected:
+  protected:
     QStringList scan(const QString& relative) {
         QStringList folders{path(relative) + u'/'};
         GetSubDirectories2016(folders, true, host);
@@ -47,7 +47,8 @@ TEST_F(FolderScanTest, ALinkLoopIsFollowedOnce) {
     makeFolder(QStringLiteral("other/D"));
     ASSERT_EQ(::symlink(path("R").toUtf8().constData(), path("R/A/up").toUtf8().constData()), 0);
     ASSERT_EQ(::symlink(path("other").toUtf8().constData(), path("R/out").toUtf8().constData()), 0);
-    ASSERT_EQ(::symlink(path("other").toUtf8().constData(), path("R/A/out2").toUtf8().constData()), 0);
+    ASSERT_EQ(::symlink(path("other").toUtf8().constData(), path("R/A/out2").toUtf8().constData()),
+              0);
     EXPECT_EQ(scan(QStringLiteral("R")), (QStringList{"R/", "R/A/", "R/out/", "R/out/D/"}));
 }
 
@@ -75,7 +76,7 @@ TEST_F(FolderScanTest, NamesWithOddCharactersAreLeftOut) {
     ::rmdir((path("R").toUtf8() + "/bad\xff").constData());
 
     const std::pair<QByteArray, bool> cases[] = {
-        {"plain", false}, {"caf\xc3\xa9", false}, {"a?b", true},   {"a\x01", true},
+        {"plain", false}, {"caf\xc3\xa9", false}, {"a?b", true},     {"a\x01", true},
         {"a\x7f", true},  {"a\xc2\x85", true},    {"bad\xff", true}, {"\xe4\xb8\xad", false}};
     for (const auto& [name, odd] : cases) {
         EXPECT_EQ(HasOddCharacter(name), odd) << name.toHex().constData();
@@ -90,7 +91,8 @@ TEST_F(FolderScanTest, ListsOpenableFilesMatchingThePattern) {
     makeFolder(QStringLiteral("F/folder.djvu"));
     const QString fifo = path("F/pipe.djvu");
     ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
-    EXPECT_EQ(ListFilesInFolder(path("F"), "*.djvu"), (QStringList{".hidden.djvu", "B.DJVU", "a.djvu"}));
+    EXPECT_EQ(ListFilesInFolder(path("F"), "*.djvu"),
+              (QStringList{".hidden.djvu", "B.DJVU", "a.djvu"}));
     EXPECT_EQ(ListFilesInFolder(path("F") + "/", "*.*").size(), 4);
     EXPECT_EQ(ListFilesInFolder(path("F"), "*.txt"), QStringList{"notes.txt"});
     EXPECT_TRUE(ListFilesInFolder(path("F"), "*.pdf").isEmpty());

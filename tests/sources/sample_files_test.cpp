@@ -33,7 +33,7 @@ TEST(Scrambler, ShiftsByTheKeyAndWrapsAt256To1) {
 }
 
 class SampleFilesTest : public test::ScratchTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchTest::SetUp();
         app = makeFolder(QStringLiteral("app"));
@@ -69,9 +69,10 @@ TEST_F(SampleFilesTest, LoadingAddsEachExistingSampleOnceAndOffersTheFolder) {
 TEST_F(SampleFilesTest, WithoutARecordedListNothingIsAddedButTheQuestionStands) {
     LoadSampleFiles(*model);
     EXPECT_EQ(model->documents.count(), 0);
-    EXPECT_EQ(host.messages,
-              QStringList{"Would you like this software to open the folder where these sample "
-                          "files are stored (so that you can view them before working with them)?"});
+    EXPECT_EQ(
+        host.messages,
+        QStringList{"Would you like this software to open the folder where these sample "
+                    "files are stored (so that you can view them before working with them)?"});
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace pv {
 namespace {
 
 class TextChecksTest : public test::ScratchTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchTest::SetUp();
         model = std::make_unique<MainFormModel>(
@@ -35,8 +35,9 @@ TEST_F(TextChecksTest, TheTextFileIsNamedAfterTheBaseName) {
 }
 
 TEST_F(TextChecksTest, PreviewShowsTheExtractedTextExactly) {
-    const QString doc = document(QString::fromUtf8("-odd $(x) 'q\" caf\xc3\xa9.djvu"),
-                                 {QString::fromUtf8("Don\xe2\x80\x99t stop"), QStringLiteral("Page two")});
+    const QString doc =
+        document(QString::fromUtf8("-odd $(x) 'q\" caf\xc3\xa9.djvu"),
+                 {QString::fromUtf8("Don\xe2\x80\x99t stop"), QStringLiteral("Page two")});
     model->documents.add(doc);
     model->documents.select(1);
     ListView1_Click(*model);
@@ -66,16 +67,18 @@ TEST_F(TextChecksTest, TenBytesOfTextMakeADocumentReadable) {
     CheckDjVuTextSizeAndMsgBox(*model, ten);
     EXPECT_TRUE(host.messages.isEmpty());
     CheckDjVuTextSizeAndMsgBox(*model, nine);
-    EXPECT_EQ(host.messages,
-              QStringList{nine + " cannot be read.\r\n\r\nOpen with DjVu viewer to see if file is "
-                                 "invalid or password protected or text is protected. Also, you can "
-                                 "try to download and install WinDjView or similar software which "
-                                 "will add the correct drivers."});
+    EXPECT_EQ(
+        host.messages,
+        QStringList{nine + " cannot be read.\r\n\r\nOpen with DjVu viewer to see if file is "
+                           "invalid or password protected or text is protected. Also, you can "
+                           "try to download and install WinDjView or similar software which "
+                           "will add the correct drivers."});
     EXPECT_TRUE(leftInTemp().isEmpty());
 }
 
 TEST_F(TextChecksTest, TheWholeListIsCheckedInOrderAndNothingIsRemoved) {
-    const QString good = document(QStringLiteral("good.djvu"), {QStringLiteral("Readable text here.")});
+    const QString good =
+        document(QStringLiteral("good.djvu"), {QStringLiteral("Readable text here.")});
     const QString noText = document(QStringLiteral("scan.djvu"), {QStringLiteral("-")});
     const QString empty = writeFile(QStringLiteral("empty.djvu"), "");
     const QString notDjvu = writeFile(QStringLiteral("notes.djvu"), "plain words, not a DjVu file");
@@ -102,12 +105,13 @@ TEST_F(TextChecksTest, TheWholeListIsCheckedInOrderAndNothingIsRemoved) {
 
 TEST_F(TextChecksTest, ThePreviewButtonExplainsItself) {
     PushButton12_Click(*model);
-    EXPECT_EQ(host.messages,
-              QStringList{"This program will:\r\r-extract text from a DjVu.\r\rThis program will "
-                          "not\r\r-extract text within an image within a DjVu.\r\n\r\nIf nothing is "
-                          "being shown in this preview window then nothing can be extracted from "
-                          "the DjVu.\r\n\r\nEmail support@pagevoice.example.org if you have any "
-                          "questions."});
+    EXPECT_EQ(
+        host.messages,
+        QStringList{"This program will:\r\r-extract text from a DjVu.\r\rThis program will "
+                    "not\r\r-extract text within an image within a DjVu.\r\n\r\nIf nothing is "
+                    "being shown in this preview window then nothing can be extracted from "
+                    "the DjVu.\r\n\r\nEmail support@pagevoice.example.org if you have any "
+                    "questions."});
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ Audio ReadWav(const QString& path) {
         const auto size = qFromLittleEndian<std::uint32_t>(bytes.constData() + pos + 4);
         if (id == "fmt ") {
             a.channels = qFromLittleEndian<std::uint16_t>(bytes.constData() + pos + 10);
-            a.sampleRate = static_cast<int>(qFromLittleEndian<std::uint32_t>(bytes.constData() + pos + 12));
+            a.sampleRate =
+                static_cast<int>(qFromLittleEndian<std::uint32_t>(bytes.constData() + pos + 12));
             a.bitsPerSample = qFromLittleEndian<std::uint16_t>(bytes.constData() + pos + 22);
         } else if (id == "data") {
             a.declaredDataBytes = size;
@@ -51,7 +52,8 @@ Audio DecodeMp3(const QString& path) {
     QTemporaryDir dir;
     const QString wav = dir.path() + QStringLiteral("/decoded.wav");
     QProcess lame;
-    lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("--decode"), path, wav});
+    lame.start(QStringLiteral("lame"),
+               {QStringLiteral("--quiet"), QStringLiteral("--decode"), path, wav});
     if (!lame.waitForFinished(120000) || lame.exitCode() != 0) {
         return {};
     }

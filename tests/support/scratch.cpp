@@ -23,7 +23,8 @@ void ScratchTest::SetUp() {
 void ScratchTest::TearDown() {
     store_.reset();
     // Folders a test made unreadable must not stop the clean-up.
-    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), root()});
+    QProcess::execute(QStringLiteral("chmod"),
+                      {QStringLiteral("-R"), QStringLiteral("u+rwx"), root()});
     dir_.reset();
 }
 
@@ -60,8 +61,12 @@ SettingsStore& ScratchTest::store() {
     return *store_;
 }
 
-QString SourceDir() { return QStringLiteral(PAGEVOICE_SOURCE_DIR); }
-QString BuildDir() { return QStringLiteral(PAGEVOICE_BUILD_DIR); }
+QString SourceDir() {
+    return QStringLiteral(PAGEVOICE_SOURCE_DIR);
+}
+QString BuildDir() {
+    return QStringLiteral(PAGEVOICE_BUILD_DIR);
+}
 
 QString SharedCorpus() {
     const QString corpus = QDir::cleanPath(SourceDir() + QStringLiteral("/../shared/corpus"));

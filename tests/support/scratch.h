@@ -2,9 +2,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <ostream>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@ class SettingsStore;
 }
 
 // Readable failure messages for Qt strings.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '{';
     for (const QString& s : l) {
@@ -29,7 +31,7 @@ namespace pv::test {
 // A test's own corner of the disk: HOME, XDG_CONFIG_HOME and TEMP point into a scratch folder
 // for the life of the fixture, so nothing touches the real user's files.
 class ScratchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -43,7 +45,7 @@ protected:
     QString tempFolder() const;
     SettingsStore& store();
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<SettingsStore> store_;
 };

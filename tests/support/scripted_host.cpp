@@ -11,7 +11,9 @@ void ScriptedHost::message(const QString& text) {
     }
 }
 
-void ScriptedHost::errorBox(const QString& text) { errors.append(text); }
+void ScriptedHost::errorBox(const QString& text) {
+    errors.append(text);
+}
 
 bool ScriptedHost::askYesNo(const QString& text) {
     messages.append(text);
@@ -55,7 +57,9 @@ QStringList ScriptedHost::pickFiles(const QString&, const QString&) {
     return answer;
 }
 
-void ScriptedHost::openUrl(const QString& url) { openedUrls.append(url); }
+void ScriptedHost::openUrl(const QString& url) {
+    openedUrls.append(url);
+}
 
 void ScriptedHost::pumpEvents() {
     ++pumps;

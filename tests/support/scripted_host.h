@@ -11,7 +11,7 @@ namespace pv::test {
 // The stand-in for dialogs and the desktop shell: records every text it is shown and answers
 // from queues (No, cancel and nothing when a queue is empty).
 class ScriptedHost : public Host {
-public:
+  public:
     void message(const QString& text) override;
     void errorBox(const QString& text) override;
     bool askYesNo(const QString& text) override;
@@ -21,8 +21,8 @@ public:
     void openUrl(const QString& url) override;
     void pumpEvents() override;
 
-    QStringList messages;     // plain boxes and questions, in order
-    QStringList errors;       // "Application Error" boxes
+    QStringList messages;  // plain boxes and questions, in order
+    QStringList errors;    // "Application Error" boxes
     QStringList openedUrls;
     QStringList folderPickerStarts;
     QStringList folderPickerTitles;

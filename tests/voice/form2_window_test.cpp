@@ -15,7 +15,7 @@ namespace pv {
 namespace {
 
 class Form2Test : public test::ScratchTest {
-protected:
+  protected:
     test::ScriptedHost host;
 };
 

@@ -11,10 +11,11 @@ namespace pv {
 namespace {
 
 class OutputOptionsTest : public test::ScratchTest {
-protected:
+  protected:
     QString stored(const char* key) {
         return QSettings(iniFile(), QSettings::IniFormat)
-            .value(QStringLiteral("Pagevoice/") + QString::fromLatin1(key), QStringLiteral("<none>"))
+            .value(QStringLiteral("Pagevoice/") + QString::fromLatin1(key),
+                   QStringLiteral("<none>"))
             .toString();
     }
     test::ScriptedHost host;

@@ -8,7 +8,7 @@ namespace pv {
 namespace {
 
 class PauseSettingsTest : public test::ScratchTest {
-protected:
+  protected:
     test::ScriptedHost host;
 };
 
