@@ -3,12 +3,9 @@
 #include "frame/form1.h"
 #include "frame/main_form_model.h"
 #include "frame/settings_store.h"
-#include "pipeline/conversion_run.h"
 #include "platform/dialog_host.h"
 #include "platform/private_temp_folder.h"
 #include "platform/program_folder.h"
-#include "voice/form2.h"
-#include "voice/pause_settings.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -25,13 +22,6 @@ int main(int argc, char* argv[]) {
     pv::MainFormModel model(store, host, pv::AppPaths{pv::ProgramFolder(), temp.path});
     pv::Form1 form(model);
     host.setOwner(&form);
-
-    pv::ConversionRun run(model);
-    form.onPushButton("PushButton2", [&run] { run.PushButton2_Click(); });
-    pv::PauseSettings pauses(store, host);
-    pv::Form2 pauseWindow(pauses, &form);
-    form.onPushButton("PushButton9", [&pauseWindow] { pauseWindow.open(); });
-
     if (!form.Form_Load()) {
         return 1;
     }

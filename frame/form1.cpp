@@ -1,5 +1,6 @@
 #include "frame/form1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 
 #include "frame/contact.h"
 #include "frame/main_form_model.h"
+#include "frame/procedure.h"
 #include "frame/startup.h"
 #include "platform/event_pump.h"
 #include "platform/file_probe.h"
@@ -29,6 +31,7 @@
 #include "sources/list_editing.h"
 #include "sources/sample_files.h"
 #include "sources/text_checks.h"
+#include "voice/form2.h"
 
 namespace pv {
 
@@ -40,11 +43,28 @@ const QString kListHint = QStringLiteral(
 }  // namespace
 
 Form1::Form1(MainFormModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), handCursor_(Qt::PointingHandCursor) {
+    : QWidget(parent),
+      model_(model),
+      run_(model),
+      pauses_(model.store, model.host),
+      handCursor_(Qt::PointingHandCursor) {
     setObjectName(QStringLiteral("Form1"));
     buildControls();
     bindModel();
+    form2_ = std::make_unique<Form2>(pauses_, this);
+    onPushButton("PushButton2", [this] { run_.PushButton2_Click(); });
+    // Ctrl+Q closes the window, as desktop programs here do.
+    auto* quit = new QAction(this);
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
+    onPushButton("PushButton9", [this] {
+        Procedure proc(model_.host, FormLocation("Form1", "PushButton9_Click"));
+        proc.step([&] { form2_->open(); });
+    });
 }
+
+Form1::~Form1() = default;
 
 QPushButton* Form1::button(const char* objectName, const QString& caption) {
     auto* b = new QPushButton(caption);
@@ -296,6 +316,7 @@ bool Form1::Form_Load() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    // Every setting is already stored and the tools are the system's: nothing to clean up.
     event->accept();
     RequestExit(0);
 }

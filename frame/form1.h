@@ -2,6 +2,10 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+#include "pipeline/conversion_run.h"
+#include "voice/pause_settings.h"
 
 class QComboBox;
 class QGroupBox;
@@ -17,6 +21,7 @@ class QTreeWidget;
 namespace pv {
 
 class DocumentListView;
+class Form2;
 class MainFormModel;
 class SpeechSlider;
 
@@ -26,6 +31,7 @@ class Form1 : public QWidget {
     Q_OBJECT
   public:
     explicit Form1(MainFormModel& model, QWidget* parent = nullptr);
+    ~Form1() override;
 
     // The start-up sequence; false when the program must end before showing the window.
     bool Form_Load();
@@ -48,6 +54,9 @@ class Form1 : public QWidget {
     QGroupBox* frame(const char* objectName, const QString& caption);
 
     MainFormModel& model_;
+    ConversionRun run_;
+    PauseSettings pauses_;
+    std::unique_ptr<Form2> form2_;
     QCursor handCursor_;
 
     DocumentListView* listView1_ = nullptr;

@@ -33,10 +33,16 @@ fi
 sleep 1  # let it paint
 import -window root "$shot"
 echo "main window $window mapped; screenshot in $shot"
-xdotool windowclose "$window" 2>/dev/null || true
-for _ in $(seq 1 25); do
-    kill -0 "$pid" 2>/dev/null || exit 0
+# Close it the way a user can without a window manager: focus it and press Ctrl+Q.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key ctrl+q
+for _ in $(seq 1 50); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid" && echo "closed; the program ended" && exit 0
+        echo "FAIL: the program ended with an error after closing" >&2
+        exit 1
+    fi
     sleep 0.2
 done
-kill "$pid" 2>/dev/null || true
-echo "closed"
+echo "FAIL: the program did not end when its window was closed" >&2
+exit 1

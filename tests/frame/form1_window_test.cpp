@@ -13,8 +13,12 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include <QDir>
+#include <QFile>
+
 #include "frame/main_form_model.h"
 #include "frame/settings_store.h"
+#include "platform/event_pump.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
 
@@ -153,6 +157,53 @@ TEST_F(Form1Test, TheAdviceAndVoiceButtonsGoThroughTheHost) {
     EXPECT_EQ(host.openedUrls, QStringList{"https://duckduckgo.com/?q=espeak%20ng%20voices"});
     child<QPushButton>("PushButton8")->click();
     EXPECT_TRUE(host.messages.last().startsWith("Done.\r\rList has been refreshed"));
+}
+
+}  // namespace
+}  // namespace pv
+
+namespace pv {
+namespace {
+
+TEST_F(Form1Test, StartConvertingTurnsTheListIntoMp3FilesWithProgressOnTheBar) {
+    const QString doc = path(QStringLiteral("in/story.djvu"));
+    QDir().mkpath(path(QStringLiteral("in")));
+    test::MakeDjvu(doc, {QStringLiteral("Once upon a time, a window spoke.")});
+    model->documents.add(doc);
+    child<QLineEdit>("Text1")->setText(makeFolder(QStringLiteral("out")));
+    QStringList shown;
+    QProgressBar* bar = child<QProgressBar>("ProgressBar1");
+    QObject::connect(&model->progress, &ProgressModel::textChanged,
+                     [&] { shown << bar->format(); });
+    child<QPushButton>("PushButton2")->click();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/story.mp3"))));
+    EXPECT_TRUE(shown.contains("Processing: story.djvu"));
+    EXPECT_EQ(bar->format(), "Progress Bar");
+    EXPECT_EQ(host.messages.last(), "Done.");
+}
+
+TEST_F(Form1Test, ThePauseWindowHidesTheMainWindowUntilItCloses) {
+    form->show();
+    child<QPushButton>("PushButton9")->click();
+    QWidget* form2 = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "Form2") {
+            form2 = w;
+        }
+    }
+    ASSERT_NE(form2, nullptr);
+    EXPECT_TRUE(form2->isVisible());
+    EXPECT_FALSE(form->isVisible());
+    form2->close();
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Form1Test, ClosingTheMainWindowEndsTheProgram) {
+    form->show();
+    EXPECT_FALSE(ExitRequested());
+    form->close();
+    EXPECT_TRUE(ExitRequested());
+    // Any further pump would end this process, as it ends the program.
 }
 
 }  // namespace
