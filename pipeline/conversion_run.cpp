@@ -117,6 +117,22 @@ void ConversionRun::showProgressValue(int row) {
     m_.progress.setValue(rows > 0 ? static_cast<double>(row) / rows * 100.0 : 0.0);
 }
 
+WaitProgress ConversionRun::toolProgress() {
+    return WaitProgress{&m_.progress, m_.progress.text(), static_cast<int>(m_.progress.value()),
+                        m_.documents.count()};
+}
+
+bool ConversionRun::extract(const QString& document, const QString& text) {
+    Procedure proc(m_.host, FormLocation("Form1", "PushButton2_Click"));
+    // Nothing of the previous document may stand in for this one.
+    DeleteFileQuietly(text);
+    proc.step([&] {
+        ExtractText(m_.host, document, text, toolProgress());
+        waitUntilListed(text);
+    });
+    return hasText(text);
+}
+
 void ConversionRun::waitUntilListed(const QString& path) {
     for (int waits = 0; waits < kListWaits && !PathExists(path); ++waits) {
         WaitSeconds(kListWait);
@@ -194,6 +210,30 @@ RunOutcome ConversionRun::PushButton2_Click() {
     return outcome_;
 }
 
+bool ConversionRun::beginDocument(int row, const QString& document, bool repaint) {
+    Procedure proc(m_.host, FormLocation("Form1", "PushButton2_Click"));
+    row_ = row;
+    proc.step([&] {
+        showProgressValue(row);
+        setDocumentText(document);
+        m_.host.pumpEvents();
+        m_.form.setHourglass(true);
+        tick_ = 0;
+        if (repaint) {
+            setDocumentText(document);
+            m_.host.pumpEvents();
+        }
+        advance();
+        m_.host.pumpEvents();
+    });
+    // A document that went away before its turn is skipped, never replaced by an older text.
+    if (document.isEmpty() || !IsOpenableFile(document)) {
+        notProduced(document, kVanished);
+        return false;
+    }
+    return true;
+}
+
 void ConversionRun::eachDocumentMode() {
     Procedure proc(m_.host, FormLocation("Form1", "PushButton2_Click"));
     const int rows = m_.documents.count();
@@ -201,31 +241,10 @@ void ConversionRun::eachDocumentMode() {
     listForm_ = false;
     for (int i = 1; i <= rows; ++i) {
         const QString document = m_.documents.textAt(i);
-        row_ = i;
-        proc.step([&] {
-            showProgressValue(i);
-            setDocumentText(document);
-            m_.host.pumpEvents();
-            m_.form.setHourglass(true);
-            tick_ = 0;
-            setDocumentText(document);
-            m_.host.pumpEvents();
-            advance();
-            m_.host.pumpEvents();
-        });
-        if (document.isEmpty() || !IsOpenableFile(document)) {
-            notProduced(document, kVanished);
+        if (!beginDocument(i, document, true)) {
             continue;
         }
-        // Nothing of the previous document may stand in for this one.
-        DeleteFileQuietly(text);
-        proc.step([&] {
-            ExtractText(m_.host, document, text,
-                        {&m_.progress, m_.progress.text(), static_cast<int>(m_.progress.value()),
-                         m_.documents.count()});
-            waitUntilListed(text);
-        });
-        if (!hasText(text)) {
+        if (!extract(document, text)) {
             DeleteFileQuietly(text);
             notProduced(document, kNoText);
             continue;
@@ -237,18 +256,7 @@ void ConversionRun::eachDocumentMode() {
             notProduced(document, QStringLiteral("its MP3 file would replace a listed document"));
             continue;
         }
-        const FileStamp before = StampOf(result);
-        proc.step([&] {
-            advance();
-            m_.host.pumpEvents();
-            convertText(result);
-        });
-        const FileStamp after = StampOf(result);
-        if (after.exists && after.size > 0 && after != before) {
-            outcome_.produced.append(result);
-        } else {
-            notProduced(document, kNotEncoded);
-        }
+        convertInto(result, document);
     }
 }
 
@@ -271,31 +279,18 @@ void ConversionRun::allInOneMode() {
     for (int i = 1; i <= rows; ++i) {
         const QString document = m_.documents.textAt(i);
         lastDocument = document;
-        row_ = i;
-        proc.step([&] {
-            showProgressValue(i);
-            setDocumentText(document);
-            m_.host.pumpEvents();
-            m_.form.setHourglass(true);
-            tick_ = 0;
-            advance();
-        });
-        if (document.isEmpty() || !IsOpenableFile(document)) {
-            notProduced(document, kVanished);
+        if (!beginDocument(i, document, false)) {
             continue;
         }
-        DeleteFileQuietly(text);
         bool contributed = false;
-        proc.step([&] {
-            ExtractText(m_.host, document, text,
-                        {&m_.progress, m_.progress.text(), static_cast<int>(m_.progress.value()),
-                         m_.documents.count()});
-            waitUntilListed(text);
-            if (hasText(text) && appendFile(text, joined)) {
-                joined.write("\r\n");
-                contributed = true;
-            }
-        });
+        if (extract(document, text)) {
+            proc.step([&] {
+                if (appendFile(text, joined)) {
+                    joined.write("\r\n");
+                    contributed = true;
+                }
+            });
+        }
         DeleteFileQuietly(text);
         if (contributed) {
             anyText = true;
@@ -321,18 +316,24 @@ void ConversionRun::allInOneMode() {
         notProduced(result, QStringLiteral("it would replace a listed document"));
         return;
     }
-    const FileStamp before = StampOf(result);
     listForm_ = true;
+    convertInto(result, result);
+}
+
+void ConversionRun::convertInto(const QString& result, const QString& what) {
+    Procedure proc(m_.host, FormLocation("Form1", "PushButton2_Click"));
+    const FileStamp before = StampOf(result);
     proc.step([&] {
         advance();
         m_.host.pumpEvents();
         convertText(result);
     });
+    // Only a file the encoder wrote now counts, not one an earlier run left there.
     const FileStamp after = StampOf(result);
     if (after.exists && after.size > 0 && after != before) {
         outcome_.produced.append(result);
     } else {
-        notProduced(result, kNotEncoded);
+        notProduced(what, kNotEncoded);
     }
 }
 
@@ -342,10 +343,6 @@ void ConversionRun::convertText(const QString& result) {
     int pieces = 1;
     proc.step([&] { pieces = CutTextFileFSO(m_.host, m_.store, m_.rate.value(), text); });
     const SpeakSettings voice{m_.voices.index(), m_.volume.value(), m_.rate.value()};
-    auto waitProgress = [&] {
-        return WaitProgress{&m_.progress, m_.progress.text(), static_cast<int>(m_.progress.value()),
-                            m_.documents.count()};
-    };
     for (int k = 1; k <= pieces; ++k) {
         const QString pieceText = PieceFileName(text, k);
         const QString pieceWav = PieceFileName(text, k, QStringLiteral("wav"));
@@ -358,7 +355,7 @@ void ConversionRun::convertText(const QString& result) {
             if (PathExists(pieceWav)) {
                 advance();
                 m_.host.pumpEvents();
-                WAVToMP3(m_.host, pieceWav, pieces == 1 ? result : pieceMp3, waitProgress());
+                WAVToMP3(m_.host, pieceWav, pieces == 1 ? result : pieceMp3, toolProgress());
                 DeleteFileQuietly(pieceWav);
             }
         });

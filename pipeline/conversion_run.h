@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "frame/run_and_wait.h"
+
 namespace pv {
 
 class MainFormModel;
@@ -30,8 +32,15 @@ class ConversionRun {
   private:
     void eachDocumentMode();
     void allInOneMode();
+    // Shows document `row` on the bar; false when the document is gone.
+    bool beginDocument(int row, const QString& document, bool repaint);
+    // Extracts a document's text; false when it holds nothing to speak.
+    bool extract(const QString& document, const QString& text);
+    // Converts T/output.txt into `result` and records whether the MP3 was written.
+    void convertInto(const QString& result, const QString& what);
     // Cuts, speaks, encodes and joins T/output.txt into `result`.
     void convertText(const QString& result);
+    WaitProgress toolProgress();
     void finish();
 
     QString temp(const QString& name) const;

@@ -29,8 +29,7 @@ class Form1Test : public test::ScratchTest {
   protected:
     void SetUp() override {
         ScratchTest::SetUp();
-        model = std::make_unique<MainFormModel>(
-            store(), host, AppPaths{makeFolder(QStringLiteral("app")), tempFolder()});
+        model = newModel(host);
         form = std::make_unique<Form1>(*model);
         ASSERT_TRUE(form->Form_Load());
     }

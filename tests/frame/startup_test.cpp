@@ -26,12 +26,6 @@ class StartupTest : public test::ScratchTest {
         loaded = FormLoad(*model);
         return *model;
     }
-    QString stored(const char* key) {
-        return QSettings(iniFile(), QSettings::IniFormat)
-            .value(QStringLiteral("Pagevoice/") + QString::fromLatin1(key),
-                   QStringLiteral("<none>"))
-            .toString();
-    }
 
     test::ScriptedHost host;
     QString programFolder;

@@ -21,8 +21,7 @@ class ConversionRunTest : public test::ScratchTest {
   protected:
     void SetUp() override {
         ScratchTest::SetUp();
-        model = std::make_unique<MainFormModel>(
-            store(), host, AppPaths{makeFolder(QStringLiteral("app")), tempFolder()});
+        model = newModel(host);
         ASSERT_TRUE(FormLoad(*model));
         outFolder = makeFolder(QStringLiteral("out"));
         model->output.setOutputFolder(outFolder + u'/');
@@ -30,12 +29,6 @@ class ConversionRunTest : public test::ScratchTest {
                          [this](const QString& t) { texts << t; });
         QObject::connect(&model->progress, &ProgressModel::valueChanged,
                          [this](double v) { values << v; });
-    }
-    QString document(const QString& relative, const QStringList& pages) {
-        const QString p = path(relative);
-        QDir().mkpath(QFileInfo(p).path());
-        test::MakeDjvu(p, pages);
-        return p;
     }
     RunOutcome run() { return ConversionRun(*model).PushButton2_Click(); }
     static QByteArray hash(const QString& file) {
@@ -57,7 +50,7 @@ TEST_F(ConversionRunTest, RefusesToStartWithoutDocumentsOrWithoutAFolder) {
     EXPECT_EQ(host.messages, QStringList{"No files added."});
     EXPECT_FALSE(model->form.savingInProgress());
 
-    model->documents.add(document(QStringLiteral("a.djvu"), {kBread}));
+    model->documents.add(makeDocument(QStringLiteral("a.djvu"), {kBread}));
     model->output.setOutputFolder(path(QStringLiteral("no such folder")));
     host.messages.clear();
     r = run();
@@ -75,8 +68,8 @@ TEST_F(ConversionRunTest, RefusesToStartWithoutDocumentsOrWithoutAFolder) {
 }
 
 TEST_F(ConversionRunTest, EachDocumentBecomesAnMp3WithProgressThatCountsPerDocument) {
-    const QString a = document(QStringLiteral("books/a.djvu"), {kLighthouse, kBread});
-    const QString b = document(QStringLiteral("other/Vol 1.djvu"), {kBread});
+    const QString a = makeDocument(QStringLiteral("books/a.djvu"), {kLighthouse, kBread});
+    const QString b = makeDocument(QStringLiteral("other/Vol 1.djvu"), {kBread});
     const QByteArray sourceHash = hash(a);
     model->documents.add(a);
     model->documents.add(b);
@@ -118,7 +111,7 @@ TEST_F(ConversionRunTest, EachDocumentBecomesAnMp3WithProgressThatCountsPerDocum
 }
 
 TEST_F(ConversionRunTest, ResultPathsFollowTheSaveOptions) {
-    const QString doc = document(QStringLiteral("Books/Vol 1.djvu"), {kBread});
+    const QString doc = makeDocument(QStringLiteral("Books/Vol 1.djvu"), {kBread});
     model->documents.add(doc);
     model->output.setOutputFolder(outFolder);  // without the trailing separator
     EXPECT_EQ(run().produced, QStringList{outFolder + "/Vol 1.mp3"});
@@ -130,8 +123,8 @@ TEST_F(ConversionRunTest, ResultPathsFollowTheSaveOptions) {
 }
 
 TEST_F(ConversionRunTest, AllInOneJoinsEveryTextIntoJoinedMp3) {
-    model->documents.add(document(QStringLiteral("x/first.djvu"), {kLighthouse}));
-    model->documents.add(document(QStringLiteral("y/second.djvu"), {kBread}));
+    model->documents.add(makeDocument(QStringLiteral("x/first.djvu"), {kLighthouse}));
+    model->documents.add(makeDocument(QStringLiteral("y/second.djvu"), {kBread}));
     model->output.click(OutputOptions::AllInOne);
     RunOutcome r = run();
     ASSERT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
@@ -156,7 +149,7 @@ TEST_F(ConversionRunTest, ALongTextIsSpokenInPiecesAndJoined) {
     for (int i = 0; i < 60; ++i) {
         page += QStringLiteral("Line %1 of the story.\n").arg(i);
     }
-    model->documents.add(document(QStringLiteral("long.djvu"), {page, page}));
+    model->documents.add(makeDocument(QStringLiteral("long.djvu"), {page, page}));
     model->rate.change(-10);  // 49 lines a piece
     const RunOutcome r = run();
     ASSERT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
@@ -169,9 +162,9 @@ TEST_F(ConversionRunTest, ALongTextIsSpokenInPiecesAndJoined) {
 }
 
 TEST_F(ConversionRunTest, DocumentsWithoutAnMp3AreListedAfterDone) {
-    const QString good = document(QStringLiteral("good.djvu"), {kBread});
-    const QString vanished = document(QStringLiteral("vanished.djvu"), {kLighthouse});
-    const QString noText = document(QStringLiteral("scan.djvu"), {QStringLiteral("-")});
+    const QString good = makeDocument(QStringLiteral("good.djvu"), {kBread});
+    const QString vanished = makeDocument(QStringLiteral("vanished.djvu"), {kLighthouse});
+    const QString noText = makeDocument(QStringLiteral("scan.djvu"), {QStringLiteral("-")});
     const QString notDjvu =
         writeFile(QStringLiteral("notes.djvu"), "just some text, not a DjVu file");
     const QString damaged = path(QStringLiteral("damaged.djvu"));
@@ -198,7 +191,7 @@ TEST_F(ConversionRunTest, DocumentsWithoutAnMp3AreListedAfterDone) {
 
 TEST_F(ConversionRunTest, AResultIsNeverWrittenOverASourceOrReportedWhenNotWritten) {
     // A DjVu document whose name ends in .mp3, converted beside itself.
-    const QString odd = document(QStringLiteral("talk.mp3"), {kBread});
+    const QString odd = makeDocument(QStringLiteral("talk.mp3"), {kBread});
     const QByteArray before = hash(odd);
     model->documents.add(odd);
     model->output.click(OutputOptions::BesideOriginal);
@@ -210,7 +203,7 @@ TEST_F(ConversionRunTest, AResultIsNeverWrittenOverASourceOrReportedWhenNotWritt
 
     // A folder standing where the result should go: the encoder cannot write it.
     model->documents.clear();
-    model->documents.add(document(QStringLiteral("blocked.djvu"), {kBread}));
+    model->documents.add(makeDocument(QStringLiteral("blocked.djvu"), {kBread}));
     model->output.click(OutputOptions::ToFolder);
     makeFolder(QStringLiteral("out/blocked.mp3"));
     r = run();
@@ -219,7 +212,7 @@ TEST_F(ConversionRunTest, AResultIsNeverWrittenOverASourceOrReportedWhenNotWritt
 }
 
 TEST_F(ConversionRunTest, OddPathsReachTheToolsUnchanged) {
-    const QString doc = document(
+    const QString doc = makeDocument(
         QString::fromUtf8("-odd $(touch pwned) 'q\" \xc3\xa9t\xc3\xa9.djvu"),
         {QString::fromUtf8("Caf\xc3\xa9 \xe2\x80\x9cquotes\xe2\x80\x9d and don\xe2\x80\x99t.")});
     model->documents.add(doc);
@@ -234,7 +227,7 @@ TEST_F(ConversionRunTest, OddPathsReachTheToolsUnchanged) {
 }
 
 TEST_F(ConversionRunTest, DuringARunTheSlidersAndASecondStartAreRefused) {
-    model->documents.add(document(QStringLiteral("a.djvu"), {kLighthouse}));
+    model->documents.add(makeDocument(QStringLiteral("a.djvu"), {kLighthouse}));
     bool tried = false;
     RunOutcome nested;
     nested.ran = true;

@@ -18,8 +18,7 @@ class AddingTest : public test::ScratchTest {
   protected:
     void SetUp() override {
         ScratchTest::SetUp();
-        model = std::make_unique<MainFormModel>(
-            store(), host, AppPaths{makeFolder(QStringLiteral("app")), tempFolder()});
+        model = newModel(host);
         readable = path(QStringLiteral("docs/readable.djvu"));
         QDir().mkpath(path(QStringLiteral("docs")));
         test::MakeDjvu(readable, {QStringLiteral("Some readable text on this page.")});

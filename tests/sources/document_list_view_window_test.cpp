@@ -18,8 +18,7 @@ class ListViewTest : public test::ScratchTest {
   protected:
     void SetUp() override {
         ScratchTest::SetUp();
-        model = std::make_unique<MainFormModel>(
-            store(), host, AppPaths{makeFolder(QStringLiteral("app")), tempFolder()});
+        model = newModel(host);
         view = std::make_unique<DocumentListView>(*model, model->paths.programFolder);
         view->resize(500, 200);
         view->show();

@@ -14,14 +14,7 @@ class TextChecksTest : public test::ScratchTest {
   protected:
     void SetUp() override {
         ScratchTest::SetUp();
-        model = std::make_unique<MainFormModel>(
-            store(), host, AppPaths{makeFolder(QStringLiteral("app")), tempFolder()});
-    }
-    QString document(const QString& relative, const QStringList& pages) {
-        const QString p = path(relative);
-        QDir().mkpath(QFileInfo(p).path());
-        test::MakeDjvu(p, pages);
-        return p;
+        model = newModel(host);
     }
     QStringList leftInTemp() const { return QDir(model->paths.tempFolder).entryList(QDir::Files); }
 
@@ -36,8 +29,8 @@ TEST_F(TextChecksTest, TheTextFileIsNamedAfterTheBaseName) {
 
 TEST_F(TextChecksTest, PreviewShowsTheExtractedTextExactly) {
     const QString doc =
-        document(QString::fromUtf8("-odd $(x) 'q\" caf\xc3\xa9.djvu"),
-                 {QString::fromUtf8("Don\xe2\x80\x99t stop"), QStringLiteral("Page two")});
+        makeDocument(QString::fromUtf8("-odd $(x) 'q\" caf\xc3\xa9.djvu"),
+                     {QString::fromUtf8("Don\xe2\x80\x99t stop"), QStringLiteral("Page two")});
     model->documents.add(doc);
     model->documents.select(1);
     ListView1_Click(*model);
@@ -62,8 +55,8 @@ TEST_F(TextChecksTest, PreviewShowsTheExtractedTextExactly) {
 
 TEST_F(TextChecksTest, TenBytesOfTextMakeADocumentReadable) {
     // djvutxt ends a one-page text with "\n\n\f": six letters give 9 bytes, seven give 10.
-    const QString nine = document(QStringLiteral("nine.djvu"), {QStringLiteral("abcdef")});
-    const QString ten = document(QStringLiteral("ten.djvu"), {QStringLiteral("abcdefg")});
+    const QString nine = makeDocument(QStringLiteral("nine.djvu"), {QStringLiteral("abcdef")});
+    const QString ten = makeDocument(QStringLiteral("ten.djvu"), {QStringLiteral("abcdefg")});
     CheckDjVuTextSizeAndMsgBox(*model, ten);
     EXPECT_TRUE(host.messages.isEmpty());
     CheckDjVuTextSizeAndMsgBox(*model, nine);
@@ -78,8 +71,8 @@ TEST_F(TextChecksTest, TenBytesOfTextMakeADocumentReadable) {
 
 TEST_F(TextChecksTest, TheWholeListIsCheckedInOrderAndNothingIsRemoved) {
     const QString good =
-        document(QStringLiteral("good.djvu"), {QStringLiteral("Readable text here.")});
-    const QString noText = document(QStringLiteral("scan.djvu"), {QStringLiteral("-")});
+        makeDocument(QStringLiteral("good.djvu"), {QStringLiteral("Readable text here.")});
+    const QString noText = makeDocument(QStringLiteral("scan.djvu"), {QStringLiteral("-")});
     const QString empty = writeFile(QStringLiteral("empty.djvu"), "");
     const QString notDjvu = writeFile(QStringLiteral("notes.djvu"), "plain words, not a DjVu file");
     const QString damaged = path(QStringLiteral("damaged.djvu"));

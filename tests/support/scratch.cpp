@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 
 #include "frame/settings_store.h"
 #include "platform/private_temp_folder.h"
@@ -59,6 +60,24 @@ SettingsStore& ScratchTest::store() {
         store_ = std::make_unique<SettingsStore>(iniFile());
     }
     return *store_;
+}
+
+QString ScratchTest::stored(const char* key) const {
+    return QSettings(iniFile(), QSettings::IniFormat)
+        .value(QStringLiteral("Pagevoice/") + QString::fromLatin1(key), QStringLiteral("<none>"))
+        .toString();
+}
+
+QString ScratchTest::makeDocument(const QString& relative, const QStringList& pages) const {
+    const QString p = path(relative);
+    QDir().mkpath(QFileInfo(p).path());
+    MakeDjvu(p, pages);
+    return p;
+}
+
+std::unique_ptr<MainFormModel> ScratchTest::newModel(Host& host) {
+    return std::make_unique<MainFormModel>(
+        store(), host, AppPaths{makeFolder(QStringLiteral("app")), tempFolder()});
 }
 
 QString SourceDir() {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/main_form_model.h"
 #include "frame/settings_store.h"
 
 namespace pv {
@@ -44,6 +45,12 @@ class ScratchTest : public ::testing::Test {
     // The private temporary folder, created as the program would.
     QString tempFolder() const;
     SettingsStore& store();
+    // A key's text as it stands in the settings file now; "<none>" when it is not there.
+    QString stored(const char* key) const;
+    // A DjVu document at `relative`, one page per entry (see MakeDjvu).
+    QString makeDocument(const QString& relative, const QStringList& pages) const;
+    // The main window's model over this test's store and folders, with `host` in front.
+    std::unique_ptr<MainFormModel> newModel(Host& host);
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;

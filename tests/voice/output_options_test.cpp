@@ -12,12 +12,6 @@ namespace {
 
 class OutputOptionsTest : public test::ScratchTest {
   protected:
-    QString stored(const char* key) {
-        return QSettings(iniFile(), QSettings::IniFormat)
-            .value(QStringLiteral("Pagevoice/") + QString::fromLatin1(key),
-                   QStringLiteral("<none>"))
-            .toString();
-    }
     test::ScriptedHost host;
 };
 

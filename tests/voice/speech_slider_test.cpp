@@ -13,12 +13,6 @@ namespace {
 
 class SpeechSliderTest : public test::ScratchTest {
   protected:
-    QString stored(const char* key) {
-        return QSettings(iniFile(), QSettings::IniFormat)
-            .value(QStringLiteral("Pagevoice/") + QString::fromLatin1(key),
-                   QStringLiteral("<none>"))
-            .toString();
-    }
     test::ScriptedHost host;
     FormState form;
 };
