@@ -81,22 +81,21 @@ void VoiceList::refresh() {
     }
 }
 
-void VoiceList::addVoices() {
-    Procedure proc(host_, FormLocation("Form1", "PushButton6_Click"));
+void VoiceList::askAndOpen(const char* handler, const QString& question, const QString& url) {
+    Procedure proc(host_, FormLocation("Form1", handler));
     bool yes = false;
-    proc.step([&] { yes = host_.askYesNo(kAddVoicesQuestion); });
+    proc.step([&] { yes = host_.askYesNo(question); });
     if (yes) {
-        proc.step([&] { host_.openUrl(kVoicesSearchUrl); });
+        proc.step([&] { host_.openUrl(url); });
     }
 }
 
+void VoiceList::addVoices() {
+    askAndOpen("PushButton6_Click", kAddVoicesQuestion, kVoicesSearchUrl);
+}
+
 void VoiceList::addLanguages() {
-    Procedure proc(host_, FormLocation("Form1", "PushButton10_Click"));
-    bool yes = false;
-    proc.step([&] { yes = host_.askYesNo(kAddLanguagesQuestion); });
-    if (yes) {
-        proc.step([&] { host_.openUrl(kLanguagesUrl); });
-    }
+    askAndOpen("PushButton10_Click", kAddLanguagesQuestion, kLanguagesUrl);
 }
 
 }  // namespace pv

@@ -40,6 +40,9 @@ class VoiceList : public QObject {
     void changed();
 
   private:
+    // A Yes/No question; on Yes the web page opens.
+    void askAndOpen(const char* handler, const QString& question, const QString& url);
+
     SettingsStore& store_;
     Host& host_;
     QStringList items_;
