@@ -13,12 +13,7 @@ constexpr int kPermissionDenied = 70;
 
 ChildProcess::ChildProcess() : process_(std::make_unique<QProcess>()) {}
 
-ChildProcess::~ChildProcess() {
-    // A tool still running when its owner goes away is left to finish on its own.
-    if (process_->state() != QProcess::NotRunning) {
-        process_->waitForFinished(0);
-    }
-}
+ChildProcess::~ChildProcess() = default;
 
 int ChildProcess::start(const QString& program, const QStringList& arguments) {
     const QString executable = FindProgram(program);

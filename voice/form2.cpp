@@ -23,8 +23,8 @@ Form2::Form2(PauseSettings& pauses, QWidget* mainWindow)
     }
     auto* layout = new QVBoxLayout(this);
     for (int row = 0; row < 4; ++row) {
-        const PauseRow& spec = PauseSettings::kRows[row];
-        auto* group = new QGroupBox(QString::fromLatin1(spec.groupCaption));
+        const PauseRow& pause = PauseSettings::kRows[row];
+        auto* group = new QGroupBox(QString::fromLatin1(pause.groupCaption));
         group->setObjectName(QStringLiteral("Frame%1").arg(row + 1));
         auto* groupLayout = new QVBoxLayout(group);
         auto* top = new QHBoxLayout;
@@ -43,7 +43,7 @@ Form2::Form2(PauseSettings& pauses, QWidget* mainWindow)
         auto* bottom = new QHBoxLayout;
         bottom->addWidget(new QLabel(QStringLiteral("No pause")));
         auto* label = new QLabel;
-        label->setObjectName(QString::fromLatin1(spec.labelName));
+        label->setObjectName(QString::fromLatin1(pause.labelName));
         label->setAlignment(Qt::AlignCenter);
         bottom->addWidget(label, 1);
         bottom->addWidget(new QLabel(QStringLiteral("3")));

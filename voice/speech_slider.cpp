@@ -12,14 +12,14 @@ namespace {
 const QString kRefusal = QStringLiteral("You can not adjust because file is being saved now.");
 }
 
-SpeechSlider::SpeechSlider(const SliderSpec& spec, SettingsStore& store, Host& host,
+SpeechSlider::SpeechSlider(const SliderKind& kind, SettingsStore& store, Host& host,
                            const FormState& form)
-    : spec_(spec), store_(store), host_(host), form_(form) {
+    : kind_(kind), store_(store), host_(host), form_(form) {
     value_ = clamp(0);
 }
 
 int SpeechSlider::clamp(int value) const {
-    return std::clamp(value, spec_.minimum, spec_.maximum);
+    return std::clamp(value, kind_.minimum, kind_.maximum);
 }
 
 void SpeechSlider::setValueQuietly(int value) {
@@ -28,11 +28,11 @@ void SpeechSlider::setValueQuietly(int value) {
 }
 
 int SpeechSlider::storedValue() const {
-    return clamp(store_.readWholeNumber(spec_.key, spec_.startupDefault));
+    return clamp(store_.readWholeNumber(kind_.key, kind_.startupDefault));
 }
 
 void SpeechSlider::showValueInLabel() {
-    label_ = QString::fromLatin1(spec_.labelPrefix) + QString::number(value_);
+    label_ = QString::fromLatin1(kind_.labelPrefix) + QString::number(value_);
     emit labelChanged(label_);
 }
 
@@ -42,16 +42,16 @@ void SpeechSlider::change(int value) {
         return;
     }
     setValueQuietly(value);
-    Procedure proc(host_, FormLocation("Form1", spec_.handler));
+    Procedure proc(host_, FormLocation("Form1", kind_.handler));
     if (form_.savingInProgress()) {
         proc.step([&] { host_.message(kRefusal); });
         proc.step([&] {
-            setValueQuietly(clamp(store_.readWholeNumber(spec_.key, spec_.setBackDefault)));
+            setValueQuietly(clamp(store_.readWholeNumber(kind_.key, kind_.setBackDefault)));
         });
         return;
     }
     proc.step([&] { showValueInLabel(); });
-    proc.step([&] { store_.write(spec_.key, value_); });
+    proc.step([&] { store_.write(kind_.key, value_); });
 }
 
 }  // namespace pv

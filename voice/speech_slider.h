@@ -11,7 +11,7 @@ namespace pv {
 class FormState;
 class SettingsStore;
 
-struct SliderSpec {
+struct SliderKind {
     const char* key;
     const char* labelPrefix;
     int minimum;
@@ -21,9 +21,9 @@ struct SliderSpec {
     const char* handler;  // for error reports
 };
 
-inline constexpr SliderSpec kVolumeSlider{keys::kVolumeLevel, "Volume Level = ", 0, 100, 20, 100,
+inline constexpr SliderKind kVolumeSlider{keys::kVolumeLevel, "Volume Level = ", 0, 100, 20, 100,
                                           "Slider1_Change"};
-inline constexpr SliderSpec kRateSlider{keys::kSpeechRate, "Speech Rate = ", -10, 10, 0, 0,
+inline constexpr SliderKind kRateSlider{keys::kSpeechRate, "Speech Rate = ", -10, 10, 0, 0,
                                         "Slider2_Change"};
 inline constexpr int kSliderSmallStep = 1;
 inline constexpr int kSliderLargeStep = 5;
@@ -33,9 +33,9 @@ inline constexpr int kSliderLargeStep = 5;
 class SpeechSlider : public QObject {
     Q_OBJECT
   public:
-    SpeechSlider(const SliderSpec& spec, SettingsStore& store, Host& host, const FormState& form);
+    SpeechSlider(const SliderKind& kind, SettingsStore& store, Host& host, const FormState& form);
 
-    const SliderSpec& spec() const { return spec_; }
+    const SliderKind& kind() const { return kind_; }
     int value() const { return value_; }
     QString label() const { return label_; }
 
@@ -53,7 +53,7 @@ class SpeechSlider : public QObject {
     int clamp(int value) const;
     void setValueQuietly(int value);
 
-    SliderSpec spec_;
+    SliderKind kind_;
     SettingsStore& store_;
     Host& host_;
     const FormState& form_;

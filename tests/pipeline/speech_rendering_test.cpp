@@ -122,3 +122,19 @@ TEST_F(SaveToWavTest, APieceLargerThanOneReadBlockIsSpokenToTheEnd) {
 
 }  // namespace
 }  // namespace pv
+
+namespace pv {
+namespace {
+
+TEST_F(SaveToWavTest, AFullDiskIsReportedNotIgnored) {
+    // /dev/full refuses every write with "No space left on device".
+    const QString piece = writeFile(QStringLiteral("piece.txt"), "hello there");
+    SaveToWAV(host, piece, QStringLiteral("/dev/full"), {});
+    ASSERT_FALSE(host.errors.isEmpty());
+    EXPECT_TRUE(host.errors[0].startsWith("Cannot write /dev/full"))
+        << host.errors[0].toStdString();
+    EXPECT_TRUE(host.errors[0].contains("in Pagevox2021/08/31.Speak.SaveToWAV at line"));
+}
+
+}  // namespace
+}  // namespace pv

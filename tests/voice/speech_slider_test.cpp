@@ -33,7 +33,7 @@ TEST_F(SpeechSliderTest, EveryAcceptedChangeIsShownAndStored) {
 
 TEST_F(SpeechSliderTest, ChangesDuringARunAreRefusedAndSetBack) {
     struct Case {
-        const SliderSpec& spec;
+        const SliderKind& kind;
         const char* storedText;  // nullptr: nothing stored yet
         int attempt, setBack;
     };
@@ -46,9 +46,9 @@ TEST_F(SpeechSliderTest, ChangesDuringARunAreRefusedAndSetBack) {
     for (const Case& c : cases) {
         SettingsStore fresh(path(QStringLiteral("c%1.ini").arg(c.attempt + c.setBack)));
         if (c.storedText != nullptr) {
-            fresh.write(c.spec.key, QString::fromLatin1(c.storedText));
+            fresh.write(c.kind.key, QString::fromLatin1(c.storedText));
         }
-        SpeechSlider slider(c.spec, fresh, host, form);
+        SpeechSlider slider(c.kind, fresh, host, form);
         slider.showValueInLabel();
         const QString labelBefore = slider.label();
         host.messages.clear();
@@ -56,9 +56,9 @@ TEST_F(SpeechSliderTest, ChangesDuringARunAreRefusedAndSetBack) {
         slider.change(c.attempt);
         EXPECT_EQ(host.messages,
                   QStringList{"You can not adjust because file is being saved now."});
-        EXPECT_EQ(slider.value(), c.setBack) << c.spec.key;
+        EXPECT_EQ(slider.value(), c.setBack) << c.kind.key;
         EXPECT_EQ(slider.label(), labelBefore) << "the label is not touched";
-        EXPECT_EQ(fresh.read(c.spec.key, "<none>"),
+        EXPECT_EQ(fresh.read(c.kind.key, "<none>"),
                   c.storedText != nullptr ? QString::fromLatin1(c.storedText) : "<none>");
 
         form.setSavingInProgress(false);
