@@ -14,6 +14,13 @@ class AppError : public std::runtime_error {
 
     // "File not found: /x" and the like, from an errno value.
     static AppError fromErrno(int err, const QString& path);
+    // "Cannot write /x: <why>" and its reading twin.
+    static AppError cannotWrite(const QString& path, const QString& why) {
+        return AppError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+    }
+    static AppError cannotRead(const QString& path, const QString& why) {
+        return AppError(QStringLiteral("Cannot read %1: %2").arg(path, why));
+    }
 
   private:
     QString description_;

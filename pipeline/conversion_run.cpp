@@ -54,8 +54,7 @@ bool appendFile(const QString& from, QFile& out) {
     while (!(block = in.read(1 << 20)).isEmpty()) {
         any = true;
         if (out.write(block) != block.size()) {
-            throw AppError(
-                QStringLiteral("Cannot write %1: %2").arg(out.fileName(), out.errorString()));
+            throw AppError::cannotWrite(out.fileName(), out.errorString());
         }
     }
     return any;
@@ -269,8 +268,7 @@ void ConversionRun::allInOneMode() {
     QFile joined(joinedText);
     proc.step([&] {
         if (!joined.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw AppError(
-                QStringLiteral("Cannot write %1: %2").arg(joinedText, joined.errorString()));
+            throw AppError::cannotWrite(joinedText, joined.errorString());
         }
     });
     const int rows = m_.documents.count();
@@ -301,8 +299,7 @@ void ConversionRun::allInOneMode() {
     proc.step([&] {
         joined.close();
         if (joined.error() != QFileDevice::NoError) {
-            throw AppError(
-                QStringLiteral("Cannot write %1: %2").arg(joinedText, joined.errorString()));
+            throw AppError::cannotWrite(joinedText, joined.errorString());
         }
     });
     waitUntilListed(joinedText);

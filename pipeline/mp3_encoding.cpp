@@ -38,7 +38,7 @@ void JoinMP3Pieces(Host& host, const QString& pieceBase, int pieceCount, const Q
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly)) {
         deletePieces();
-        throw AppError(QStringLiteral("Cannot write %1: %2").arg(result, out.errorString()));
+        throw AppError::cannotWrite(result, out.errorString());
     }
     for (int k = 1; k <= pieceCount; ++k) {
         QFile piece(PieceFileName(pieceBase, k, QStringLiteral("mp3")));
@@ -54,7 +54,7 @@ void JoinMP3Pieces(Host& host, const QString& pieceBase, int pieceCount, const Q
     const bool written = out.commit();
     deletePieces();
     if (!written) {
-        throw AppError(QStringLiteral("Cannot write %1: %2").arg(result, out.errorString()));
+        throw AppError::cannotWrite(result, out.errorString());
     }
 }
 

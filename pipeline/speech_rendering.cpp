@@ -65,7 +65,7 @@ void SaveToWAV(Host& host, const QString& textFile, const QString& wavFile,
     }
     proc.step([&] {
         if (!piece.open(QIODevice::ReadOnly)) {
-            throw AppError(QStringLiteral("Cannot read %1: %2").arg(textFile, piece.errorString()));
+            throw AppError::cannotRead(textFile, piece.errorString());
         }
     });
     host.pumpEvents();

@@ -114,16 +114,17 @@ int CutTextFileFSO(Host& host, const SettingsStore& store, int rate, const QStri
     int lines = 1;
     qint64 chars = 0;
     QFile output;
-    auto openPiece = [&] {
-        output.close();
+    auto closePiece = [&] {
+        output.close();  // flushes: a full disk shows here
         if (output.error() != QFileDevice::NoError) {
-            throw AppError(
-                QStringLiteral("Cannot write %1: %2").arg(output.fileName(), output.errorString()));
+            throw AppError::cannotWrite(output.fileName(), output.errorString());
         }
+    };
+    auto openPiece = [&] {
+        closePiece();
         output.setFileName(PieceFileName(textPath, piece));
         if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw AppError(
-                QStringLiteral("Cannot write %1: %2").arg(output.fileName(), output.errorString()));
+            throw AppError::cannotWrite(output.fileName(), output.errorString());
         }
     };
     proc.step(openPiece);
@@ -140,8 +141,7 @@ int CutTextFileFSO(Host& host, const SettingsStore& store, int rate, const QStri
             const QString line = MarkupLine(DecodeEscapes(raw), pauses);
             const QByteArray bytes = line.toUtf8();
             if (output.write(bytes) != bytes.size()) {
-                throw AppError(QStringLiteral("Cannot write %1: %2")
-                                   .arg(output.fileName(), output.errorString()));
+                throw AppError::cannotWrite(output.fileName(), output.errorString());
             }
             chars += line.size();
             ++lines;
@@ -156,11 +156,7 @@ int CutTextFileFSO(Host& host, const SettingsStore& store, int rate, const QStri
     });
     proc.step([&] {
         input.close();
-        output.close();  // flushes: a full disk shows here
-        if (output.error() != QFileDevice::NoError) {
-            throw AppError(
-                QStringLiteral("Cannot write %1: %2").arg(output.fileName(), output.errorString()));
-        }
+        closePiece();
     });
     proc.step([&] { DeleteFileQuietly(textPath); });
     return piece;

@@ -32,7 +32,7 @@ WavFileWriter::~WavFileWriter() {
 void WavFileWriter::fail() {
     const QString why = file_.errorString();
     file_.close();
-    throw AppError(QStringLiteral("Cannot write %1: %2").arg(file_.fileName(), why));
+    throw AppError::cannotWrite(file_.fileName(), why);
 }
 
 void WavFileWriter::writeHeader(std::uint32_t dataBytes) {
@@ -57,7 +57,7 @@ void WavFileWriter::writeHeader(std::uint32_t dataBytes) {
 void WavFileWriter::open(const QString& path) {
     file_.setFileName(path);
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw AppError(QStringLiteral("Cannot write %1: %2").arg(path, file_.errorString()));
+        throw AppError::cannotWrite(path, file_.errorString());
     }
     samples_ = 0;
     writeHeader(0);
