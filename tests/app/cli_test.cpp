@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -94,6 +96,17 @@ TEST_F(CliTest, ConvertsDocumentsWithoutChangingTheUsersSettings) {
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains("gone.djvu (the file is missing or cannot be read)"));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("in/a b.mp3"))));
+}
+
+TEST_F(CliTest, AnUnsafeTemporaryFolderIsRefused) {
+    const QString elsewhere = makeFolder(QStringLiteral("elsewhere"));
+    const QString t = path(QStringLiteral("tmp/pagevoice-%1").arg(::getuid()));
+    ASSERT_EQ(::symlink(elsewhere.toUtf8().constData(), t.toUtf8().constData()), 0);
+    const Result r = cli({QStringLiteral("x.djvu")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains("cannot be used safely: it is a symbolic link"))
+        << r.err.toStdString();
+    EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing was written through the link";
 }
 
 TEST_F(CliTest, WithoutAUsableSpeechEngineItSaysSoAndFails) {
