@@ -60,8 +60,7 @@ SpeechEngine& SpeechEngine::instance() {
     return engine;
 }
 
-bool SpeechEngine::initialise(QString* reason) {
-    tried_ = true;
+bool SpeechEngine::initialise() {
     espeak_ng_InitializePath(nullptr);  // honours ESPEAK_DATA_PATH
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&context);
@@ -71,9 +70,6 @@ bool SpeechEngine::initialise(QString* reason) {
     espeak_ng_ClearErrorContext(&context);
     if (status != ENS_OK) {
         reason_ = statusText(status);
-        if (reason != nullptr) {
-            *reason = reason_;
-        }
         return false;
     }
     espeak_SetSynthCallback(&synthCallback);
@@ -82,25 +78,28 @@ bool SpeechEngine::initialise(QString* reason) {
 }
 
 bool SpeechEngine::ready(QString* reason) {
-    std::lock_guard lock(mutex_);
-    if (!tried_) {
-        ok_ = initialise(reason);
-    } else if (!ok_ && reason != nullptr) {
+    std::call_once(initialised_, [this] {
+        std::lock_guard lock(mutex_);
+        ok_ = initialise();
+    });
+    if (!ok_ && reason != nullptr) {
         *reason = reason_;
     }
     return ok_;
 }
 
 int SpeechEngine::sampleRate() {
-    std::lock_guard lock(mutex_);
     return ready() ? sampleRate_ : 0;
 }
 
 QList<VoiceInfo> SpeechEngine::voices() {
-    std::lock_guard lock(mutex_);
     QString reason;
     if (!ready(&reason)) {
         throw AppError(reason);
+    }
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        return lastVoices_;  // busy speaking: the list as last read
     }
     QList<VoiceInfo> list;
     const espeak_VOICE** all = espeak_ListVoices(nullptr);
@@ -109,6 +108,7 @@ QList<VoiceInfo> SpeechEngine::voices() {
         list.append(VoiceInfo{QString(name).replace(u'_', u' '), name,
                               QString::fromUtf8(all[i]->identifier)});
     }
+    lastVoices_ = list;
     return list;
 }
 
@@ -158,11 +158,11 @@ QString SpeechEngine::PauseMarkup(const QString& text) {
 
 void SpeechEngine::speak(const ChunkSource& nextChunk, const SpeakSettings& settings,
                          const SampleSink& sink) {
-    std::lock_guard lock(mutex_);
     QString reason;
     if (!ready(&reason)) {
         throw AppError(reason);
     }
+    std::lock_guard lock(mutex_);
     // Every call starts from the engine's default voice, as a fresh voice object would.
     espeak_VOICE defaults{};
     defaults.languages = "en";

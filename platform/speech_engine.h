@@ -31,8 +31,9 @@ struct SpeakSettings {
 // Receives 16-bit mono samples at sampleRate() as they are made. Returns false to stop.
 using SampleSink = std::function<bool(const short* samples, int count)>;
 
-// The speech engine (eSpeak NG), initialised once per process. Only one caller speaks at a time;
-// every call takes the engine's lock.
+// The speech engine (eSpeak NG), initialised once per process. Only one caller speaks at a time.
+// While a piece is being spoken on a worker thread, the window may still ask for the voices: it
+// then gets the list as last read, rather than waiting for the piece to end.
 class SpeechEngine {
   public:
     static SpeechEngine& instance();
@@ -59,12 +60,13 @@ class SpeechEngine {
 
   private:
     SpeechEngine() = default;
-    bool initialise(QString* reason);
+    bool initialise();
 
     std::recursive_mutex mutex_;
-    bool tried_ = false;
+    std::once_flag initialised_;
     bool ok_ = false;
     QString reason_;
+    QList<VoiceInfo> lastVoices_;
     int sampleRate_ = 0;
 };
 

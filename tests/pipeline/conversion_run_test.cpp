@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <QElapsedTimer>
+
 #include "frame/main_form_model.h"
 #include "frame/startup.h"
+#include "platform/speech_engine.h"
 #include "support/audio.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
@@ -248,6 +251,27 @@ TEST_F(ConversionRunTest, DuringARunTheSlidersAndASecondStartAreRefused) {
     host.duringPump = nullptr;
     model->volume.change(90);
     EXPECT_EQ(model->volume.value(), 90) << "accepted after the run";
+}
+
+TEST_F(ConversionRunTest, TheVoiceListAnswersWhileAPieceIsSpoken) {
+    QString page;
+    for (int i = 0; i < 25; ++i) {
+        page += QStringLiteral("This sentence keeps the engine busy for a while.\n");
+    }
+    model->documents.add(makeDocument(QStringLiteral("busy.djvu"),
+                                      {page, page, page, page, page, page, page, page}));
+    qint64 slowest = 0;
+    int asked = 0;
+    host.duringPump = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(SpeechEngine::instance().voices().isEmpty());
+        slowest = std::max(slowest, timer.elapsed());
+        ++asked;
+    };
+    EXPECT_TRUE(run().complete());
+    EXPECT_GT(asked, 5);
+    EXPECT_LT(slowest, 250) << "a handler run during speaking never waits for the piece";
 }
 
 TEST_F(ConversionRunTest, RealDocumentsFromTheCorpus) {
