@@ -21,6 +21,7 @@ Form2::Form2(PauseSettings& pauses, QWidget* mainWindow)
     if (mainWindow_ != nullptr) {
         setWindowIcon(mainWindow_->windowIcon());
     }
+    setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     for (int row = 0; row < 4; ++row) {
         const PauseRow& pause = PauseSettings::kRows[row];
@@ -33,6 +34,7 @@ Form2::Form2(PauseSettings& pauses, QWidget* mainWindow)
         slider->setRange(0, kPauseMaximum);
         slider->setSingleStep(1);
         slider->setPageStep(1);
+        slider->setTickPosition(QSlider::TicksBelow);
         top->addWidget(slider, 1);
         auto* help = new QPushButton(QStringLiteral("?"));
         help->setObjectName(QStringLiteral("PushButton%1").arg(row + 2));
