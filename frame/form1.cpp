@@ -201,10 +201,6 @@ void Form1::buildControls() {
     right->addStretch(1);
 }
 
-QTreeWidget* Form1::listView() const {
-    return listView1_;
-}
-
 void Form1::onPushButton(const char* objectName, std::function<void()> handler) {
     auto* b = findChild<QPushButton*>(QString::fromLatin1(objectName));
     connect(b, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });

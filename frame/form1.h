@@ -16,7 +16,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
-class QTreeWidget;
 
 namespace pv {
 
@@ -38,8 +37,6 @@ class Form1 : public QWidget {
 
     // Buttons whose work lives elsewhere are wired by whoever owns that work.
     void onPushButton(const char* objectName, std::function<void()> handler);
-
-    QTreeWidget* listView() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

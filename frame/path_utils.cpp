@@ -29,8 +29,4 @@ QString CollapseSeparators(const QString& path) {
     return out;
 }
 
-QString JoinPath(const QString& folder, const QString& name) {
-    return CollapseSeparators(folder + u'/' + name);
-}
-
 }  // namespace pv

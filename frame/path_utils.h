@@ -13,7 +13,5 @@ QString FolderPart(const QString& path);
 QString StripExtension(const QString& path);
 // Every pair of consecutive "/" becomes one, left to right without overlap.
 QString CollapseSeparators(const QString& path);
-// `folder` + "/" + `name`, collapsed.
-QString JoinPath(const QString& folder, const QString& name);
 
 }  // namespace pv

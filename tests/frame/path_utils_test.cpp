@@ -48,10 +48,5 @@ TEST(PathUtils, CollapseSeparatorsHalvesEachRunLeftToRight) {
                                     {"", ""}});
 }
 
-TEST(PathUtils, JoinPathCollapsesTheSeam) {
-    EXPECT_EQ(JoinPath("/out/", "a.mp3"), "/out/a.mp3");
-    EXPECT_EQ(JoinPath("/out", "a.mp3"), "/out/a.mp3");
-}
-
 }  // namespace
 }  // namespace pv
