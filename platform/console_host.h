@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QTextStream>
-
 #include "platform/host.h"
 
 namespace pv {

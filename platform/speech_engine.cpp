@@ -112,8 +112,7 @@ QList<VoiceInfo> SpeechEngine::voices() {
     return list;
 }
 
-int SpeechEngine::defaultVoiceIndex() {
-    const QList<VoiceInfo> all = voices();
+int SpeechEngine::DefaultVoiceIndex(const QList<VoiceInfo>& all) {
     for (int i = 0; i < all.size(); ++i) {
         if (all[i].identifier == QStringLiteral("gmw/en")) {
             return i;

@@ -43,8 +43,8 @@ class SpeechEngine {
     int sampleRate();
     // The installed voices in the engine's own order, the same on every call.
     QList<VoiceInfo> voices();
-    // Position of the engine's own default voice (English) in voices(); 0 when it has none.
-    int defaultVoiceIndex();
+    // Position of the engine's own default voice (English) in a voice list; 0 when it has none.
+    static int DefaultVoiceIndex(const QList<VoiceInfo>& voices);
 
     // Speaks text with pause markup (runs of commas) into the sink. The text comes in chunks:
     // `nextChunk` fills its argument and returns false when there is no more.

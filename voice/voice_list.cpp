@@ -36,8 +36,10 @@ bool VoiceList::load() {
     if (!failed) {
         items_.clear();
         index_ = -1;
+        QList<VoiceInfo> voices;
         try {
-            for (const VoiceInfo& voice : engine.voices()) {
+            voices = engine.voices();
+            for (const VoiceInfo& voice : voices) {
                 items_.append(voice.displayName);
             }
         } catch (const AppError&) {
@@ -46,7 +48,8 @@ bool VoiceList::load() {
         try {
             // Nothing stored yet: the engine's default voice rather than whichever language
             // happens to sort first.
-            const int stored = store_.readWholeNumber(keys::kCombo1, engine.defaultVoiceIndex());
+            const int stored =
+                store_.readWholeNumber(keys::kCombo1, SpeechEngine::DefaultVoiceIndex(voices));
             if (stored >= 0 && stored < items_.size()) {
                 index_ = stored;
             }

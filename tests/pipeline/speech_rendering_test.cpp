@@ -44,7 +44,7 @@ TEST(SpeechEngine, ListsVoicesInAStableOrderWithReadableNames) {
         EXPECT_EQ(first[i].name, second[i].name);
         EXPECT_FALSE(first[i].displayName.contains(u'_'));
     }
-    EXPECT_EQ(first[SpeechEngine::instance().defaultVoiceIndex()].identifier, "gmw/en");
+    EXPECT_EQ(first[SpeechEngine::DefaultVoiceIndex(first)].identifier, "gmw/en");
 }
 
 TEST_F(SaveToWavTest, WritesA22kHzMonoWavWhileTheWindowKeepsAnswering) {

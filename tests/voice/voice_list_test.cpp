@@ -22,7 +22,7 @@ TEST_F(VoiceListTest, FillsInTheEnginesOrderAndRestoresTheStoredPosition) {
         EXPECT_EQ(voices.items()[i], engine[i].displayName);
     }
     // Nothing stored: the engine's default voice, not whatever sorts first.
-    EXPECT_EQ(voices.index(), SpeechEngine::instance().defaultVoiceIndex());
+    EXPECT_EQ(voices.index(), SpeechEngine::DefaultVoiceIndex(engine));
     EXPECT_EQ(stored(keys::kCombo1), "<none>") << "loading does not store";
 
     const struct {
