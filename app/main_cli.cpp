@@ -7,15 +7,14 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "frame/main_form_model.h"
-#include "frame/settings_keys.h"
-#include "frame/settings_store.h"
-#include "frame/startup.h"
-#include "pipeline/conversion_run.h"
+#include "base/settings_store.h"
 #include "platform/console_host.h"
 #include "platform/private_temp_folder.h"
 #include "platform/program_folder.h"
-#include "voice/pause_settings.h"
+#include "platform/speech_engine.h"
+#include "session/session.h"
+#include "session/start_up.h"
+#include "speech/pause_settings.h"
 
 namespace {
 
@@ -132,31 +131,32 @@ int main(int argc, char* argv[]) {
     QFile::copy(pv::SettingsStore().fileName(), scratchSettings);
     pv::SettingsStore store(scratchSettings);
 
-    pv::MainFormModel model(store, host, pv::AppPaths{pv::ProgramFolder(), temp.path});
-    if (!pv::FormLoad(model)) {
+    pv::SpeechEngine engine;
+    pv::Session session(store, host, engine, pv::AppPaths{pv::ProgramFolder(), temp.path});
+    if (!pv::StartUp(session)) {
         return kNotAllProduced;
     }
     if (listVoices) {
-        for (int i = 0; i < model.voices.items().size(); ++i) {
-            std::printf("%c %3d  %s\n", i == model.voices.index() ? '*' : ' ', i,
-                        model.voices.items()[i].toUtf8().constData());
+        for (int i = 0; i < session.voices.items().size(); ++i) {
+            std::printf("%c %3d  %s\n", i == session.voices.index() ? '*' : ' ', i,
+                        session.voices.items()[i].toUtf8().constData());
         }
         return 0;
     }
 
     if (args.isSet(QStringLiteral("voice"))) {
-        const int index = voiceIndex(model.voices, args.value(QStringLiteral("voice")));
+        const int index = voiceIndex(session.voices, args.value(QStringLiteral("voice")));
         if (index < 0) {
             std::fputs("pagevoice-cli: no such voice (see --list-voices)\n", stderr);
             return kUsageError;
         }
-        model.voices.select(index);
+        session.voices.select(index);
     }
     if (volume >= 0) {
-        model.volume.change(volume);
+        session.volume.change(volume);
     }
     if (rate >= -10) {
-        model.rate.change(rate);
+        session.rate.change(rate);
     }
     pv::PauseSettings pauseSettings(store, host);
     pauseSettings.activate();
@@ -166,21 +166,21 @@ int main(int argc, char* argv[]) {
         }
     }
     if (args.isSet(QStringLiteral("each"))) {
-        model.output.click(pv::OutputOptions::EachDocument);
+        session.output.click(pv::OutputOptions::EachDocument);
     } else if (args.isSet(QStringLiteral("joined"))) {
-        model.output.click(pv::OutputOptions::AllInOne);
+        session.output.click(pv::OutputOptions::AllInOne);
     }
     if (args.isSet(QStringLiteral("output-folder"))) {
-        model.output.click(pv::OutputOptions::ToFolder);
-        model.output.setOutputFolder(args.value(QStringLiteral("output-folder")));
+        session.output.click(pv::OutputOptions::ToFolder);
+        session.output.setOutputFolder(args.value(QStringLiteral("output-folder")));
     } else if (args.isSet(QStringLiteral("beside"))) {
-        model.output.click(pv::OutputOptions::BesideOriginal);
+        session.output.click(pv::OutputOptions::BesideOriginal);
     }
     for (const QString& document : args.positionalArguments()) {
-        model.documents.add(QFileInfo(document).absoluteFilePath());
+        session.documents.add(QFileInfo(document).absoluteFilePath());
     }
 
-    QObject::connect(&model.progress, &pv::ProgressModel::textChanged,
+    QObject::connect(&session.progress, &pv::ProgressModel::textChanged,
                      [&host](const QString& text) {
                          // The waiting counter ticks ten times a second; every fifth second is
                          // enough here.
@@ -189,7 +189,7 @@ int main(int argc, char* argv[]) {
                              host.note(text);
                          }
                      });
-    const pv::RunOutcome outcome = pv::ConversionRun(model).PushButton2_Click();
+    const pv::RunOutcome outcome = session.newConversionRun().start();
     for (const QString& produced : outcome.produced) {
         std::printf("%s\n", produced.toUtf8().constData());
     }

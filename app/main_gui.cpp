@@ -1,30 +1,34 @@
 #include <QApplication>
 
-#include "frame/form1.h"
-#include "frame/main_form_model.h"
-#include "frame/settings_store.h"
+#include "base/contact.h"
+#include "base/settings_store.h"
 #include "platform/dialog_host.h"
 #include "platform/private_temp_folder.h"
 #include "platform/program_folder.h"
+#include "platform/speech_engine.h"
+#include "session/session.h"
+#include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pagevoice"));
-    QApplication::setQuitOnLastWindowClosed(false);  // closing Form1 ends the program itself
+    // Closing the main window ends the program, but only once a run under way has unwound.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    pv::DialogHost host;
+    pv::DialogHost host(QString::fromLatin1(pv::kApplicationTitle));
     const pv::TempFolderResult temp = pv::OpenPrivateTempFolder();
     if (!temp.ok()) {
         host.message(temp.error);
         return 1;
     }
     pv::SettingsStore store;
-    pv::MainFormModel model(store, host, pv::AppPaths{pv::ProgramFolder(), temp.path});
-    pv::Form1 form(model);
-    host.setOwner(&form);
-    if (!form.Form_Load()) {
+    pv::SpeechEngine engine;
+    pv::Session session(store, host, engine, pv::AppPaths{pv::ProgramFolder(), temp.path});
+    pv::MainWindow window(session);
+    host.setOwner(&window);
+    if (!window.load()) {
         return 1;
     }
-    form.show();
+    window.show();
     return QApplication::exec();
 }

@@ -28,7 +28,8 @@ int ChildProcess::start(const QString& program, const QStringList& arguments) {
     process_->setArguments(arguments);
     process_->setStandardInputFile(QProcess::nullDevice());
     process_->setStandardOutputFile(QProcess::nullDevice());
-    process_->setStandardErrorFile(QProcess::nullDevice());
+    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    process_->setReadChannel(QProcess::StandardError);
     process_->start(QIODevice::ReadOnly);
     if (!process_->waitForStarted(-1)) {
         return process_->error() == QProcess::FailedToStart && !QFileInfo::exists(executable)
@@ -56,6 +57,14 @@ int ChildProcess::exitCode() const {
 void ChildProcess::kill() {
     process_->kill();
     process_->waitForFinished(-1);
+}
+
+QByteArray ChildProcess::errorOutput() {
+    errorOutput_ += process_->readAllStandardError();
+    if (errorOutput_.size() > kErrorOutputKept) {
+        errorOutput_.remove(0, errorOutput_.size() - kErrorOutputKept);
+    }
+    return errorOutput_;
 }
 
 QString FindProgram(const QString& program) {

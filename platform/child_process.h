@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -8,8 +9,8 @@ class QProcess;
 
 namespace pv {
 
-// A program started as program plus argument list, never through a shell, with no input and its
-// output discarded.
+// A program started as program plus argument list, never through a shell, with no input. Its
+// standard output is discarded; the end of its standard error is kept for reports.
 class ChildProcess {
   public:
     ChildProcess();
@@ -24,9 +25,14 @@ class ChildProcess {
     bool running() const;
     int exitCode() const;
     void kill();
+    // The last few kilobytes the program wrote to standard error so far.
+    QByteArray errorOutput();
+
+    static constexpr qsizetype kErrorOutputKept = 4096;
 
   private:
     std::unique_ptr<QProcess> process_;
+    QByteArray errorOutput_;
 };
 
 // The executable that `program` names: itself when it holds a "/", else found on PATH; "" when

@@ -6,17 +6,12 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "frame/contact.h"
 #include "platform/console_host.h"
 #include "platform/event_pump.h"
 
 namespace pv {
 
 namespace {
-QString title() {
-    return QString::fromLatin1(kApplicationTitle);
-}
-
 int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
             QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, caption, PlainLines(text), buttons, owner);
@@ -25,7 +20,7 @@ int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, cons
 }  // namespace
 
 void DialogHost::message(const QString& text) {
-    showBox(owner_, QMessageBox::NoIcon, title(), text, QMessageBox::Ok);
+    showBox(owner_, QMessageBox::NoIcon, title_, text, QMessageBox::Ok);
 }
 
 void DialogHost::errorBox(const QString& text) {
@@ -34,13 +29,13 @@ void DialogHost::errorBox(const QString& text) {
 }
 
 bool DialogHost::askYesNo(const QString& text) {
-    return showBox(owner_, QMessageBox::NoIcon, title(), text,
-                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return showBox(owner_, QMessageBox::NoIcon, title_, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 std::optional<QString> DialogHost::askText(const QString& prompt, const QString& defaultAnswer) {
     bool ok = false;
-    const QString answer = QInputDialog::getText(owner_, title(), PlainLines(prompt),
+    const QString answer = QInputDialog::getText(owner_, title_, PlainLines(prompt),
                                                  QLineEdit::Normal, defaultAnswer, &ok);
     return ok ? std::optional<QString>(answer) : std::nullopt;
 }

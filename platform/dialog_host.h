@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "platform/host.h"
 
@@ -10,6 +11,9 @@ namespace pv {
 // The window's host: real message boxes, pickers and the desktop shell.
 class DialogHost : public Host {
   public:
+    // Boxes carry the application's title.
+    explicit DialogHost(QString title) : title_(std::move(title)) {}
+
     void setOwner(QWidget* owner) { owner_ = owner; }
 
     void message(const QString& text) override;
@@ -22,6 +26,7 @@ class DialogHost : public Host {
     void pumpEvents() override;
 
   private:
+    QString title_;
     QPointer<QWidget> owner_;
 };
 

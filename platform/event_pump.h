@@ -6,9 +6,4 @@ namespace pv {
 // program must stay responsive without knowing who is in front of it.
 void PumpEvents();
 
-// Asks the program to end. If it is asked while work is pumping events deep inside a handler, the
-// next pump ends the process, as closing the main window must end the program at once.
-void RequestExit(int code = 0);
-bool ExitRequested();
-
 }  // namespace pv

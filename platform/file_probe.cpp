@@ -39,7 +39,7 @@ bool IsOpenableFile(const QString& path) {
     return regular;
 }
 
-std::int32_t FileSize2(const QString& path) {
+std::int32_t CappedFileSize(const QString& path) {
     if (path.isEmpty()) {
         return 0;
     }

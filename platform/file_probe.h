@@ -12,7 +12,7 @@ bool IsFolder(const QString& path);
 // An existing regular file that the file system opens for reading (closed at once).
 bool IsOpenableFile(const QString& path);
 // Size in bytes; 0 when the file cannot be opened. Capped at the largest 32-bit value.
-std::int32_t FileSize2(const QString& path);
+std::int32_t CappedFileSize(const QString& path);
 // There are no short names here: the path itself when it exists, else "".
 QString ShortPathOf(const QString& path);
 // Hidden means the name begins with ".".

@@ -5,8 +5,7 @@
 
 #include <QtMath>
 #include <algorithm>
-
-#include "frame/value_text.h"
+#include <cmath>
 
 namespace pv {
 
@@ -55,10 +54,13 @@ QString escapeMarkup(QStringView text) {
 
 }  // namespace
 
-SpeechEngine& SpeechEngine::instance() {
-    static SpeechEngine engine;
-    return engine;
+SpeechEngine::SpeechEngine() {
+    ok_ = initialise();
 }
+
+// espeak_ng_Terminate waits forever on the library's own queue thread, so the library is left
+// as it is; the next engine starts it again.
+SpeechEngine::~SpeechEngine() = default;
 
 bool SpeechEngine::initialise() {
     espeak_ng_InitializePath(nullptr);  // honours ESPEAK_DATA_PATH
@@ -78,10 +80,6 @@ bool SpeechEngine::initialise() {
 }
 
 bool SpeechEngine::ready(QString* reason) {
-    std::call_once(initialised_, [this] {
-        std::lock_guard lock(mutex_);
-        ok_ = initialise();
-    });
     if (!ok_ && reason != nullptr) {
         *reason = reason_;
     }
@@ -95,7 +93,7 @@ int SpeechEngine::sampleRate() {
 QList<VoiceInfo> SpeechEngine::voices() {
     QString reason;
     if (!ready(&reason)) {
-        throw AppError(reason);
+        throw SpeechError(reason);
     }
     std::unique_lock lock(mutex_, std::try_to_lock);
     if (!lock.owns_lock()) {
@@ -123,7 +121,8 @@ int SpeechEngine::DefaultVoiceIndex(const QList<VoiceInfo>& all) {
 
 int SpeechEngine::WordsPerMinute(int rate) {
     const double wpm = kNormalWordsPerMinute * std::pow(3.0, rate / 10.0);
-    return std::clamp(RoundHalfEven(wpm), static_cast<int>(espeakRATE_MINIMUM),
+    // Halves go to the even neighbour, as everywhere else in the program.
+    return std::clamp(static_cast<int>(std::nearbyint(wpm)), static_cast<int>(espeakRATE_MINIMUM),
                       static_cast<int>(espeakRATE_MAXIMUM));
 }
 
@@ -159,7 +158,7 @@ void SpeechEngine::speak(const ChunkSource& nextChunk, const SpeakSettings& sett
                          const SampleSink& sink) {
     QString reason;
     if (!ready(&reason)) {
-        throw AppError(reason);
+        throw SpeechError(reason);
     }
     std::lock_guard lock(mutex_);
     // Every call starts from the engine's default voice, as a fresh voice object would.
@@ -188,7 +187,7 @@ void SpeechEngine::speak(const ChunkSource& nextChunk, const SpeakSettings& sett
             utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
             espeakCHARS_UTF8 | espeakSSML, nullptr, const_cast<SampleSink*>(&sink));
         if (status != ENS_OK) {
-            throw AppError(statusText(status));
+            throw SpeechError(statusText(status));
         }
     }
 }

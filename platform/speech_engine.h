@@ -4,8 +4,7 @@
 #include <QString>
 #include <functional>
 #include <mutex>
-
-#include "frame/app_error.h"
+#include <stdexcept>
 
 namespace pv {
 
@@ -15,10 +14,18 @@ struct VoiceInfo {
     QString identifier;   // the voice file, such as "gmw/en"
 };
 
-// A selected voice that the engine cannot load. Carries the engine's own description.
-class VoiceUnavailable : public AppError {
+// The engine failed; carries its own description.
+class SpeechError : public std::runtime_error {
   public:
-    using AppError::AppError;
+    explicit SpeechError(const QString& description)
+        : std::runtime_error(description.toStdString()) {}
+    QString description() const { return QString::fromUtf8(what()); }
+};
+
+// A selected voice that the engine cannot load.
+class VoiceUnavailable : public SpeechError {
+  public:
+    using SpeechError::SpeechError;
 };
 
 // What one speaking call needs besides the text.
@@ -31,14 +38,19 @@ struct SpeakSettings {
 // Receives 16-bit mono samples at sampleRate() as they are made. Returns false to stop.
 using SampleSink = std::function<bool(const short* samples, int count)>;
 
-// The speech engine (eSpeak NG), initialised once per process. Only one caller speaks at a time.
-// While a piece is being spoken on a worker thread, the window may still ask for the voices: it
-// then gets the list as last read, rather than waiting for the piece to end.
+// The speech engine (eSpeak NG). The library keeps its state per process, so a program makes one
+// engine at a time and hands it to whoever speaks or lists voices. Only one caller speaks at a
+// time. While a
+// piece is being spoken on a worker thread, the window may still ask for the voices: it then gets
+// the list as last read, rather than waiting for the piece to end.
 class SpeechEngine {
   public:
-    static SpeechEngine& instance();
+    SpeechEngine();
+    ~SpeechEngine();
+    SpeechEngine(const SpeechEngine&) = delete;
+    SpeechEngine& operator=(const SpeechEngine&) = delete;
 
-    // Initialises on first use. False, with the engine's reason, when there is no usable engine.
+    // False, with the engine's reason, when there is no usable engine.
     bool ready(QString* reason = nullptr);
     int sampleRate();
     // The installed voices in the engine's own order, the same on every call.
@@ -59,11 +71,9 @@ class SpeechEngine {
     static constexpr int kShortPauseMs = 200;
 
   private:
-    SpeechEngine() = default;
     bool initialise();
 
     std::recursive_mutex mutex_;
-    std::once_flag initialised_;
     bool ok_ = false;
     QString reason_;
     QList<VoiceInfo> lastVoices_;

@@ -32,7 +32,7 @@ TEST_F(FileProbeTest, AnswersForFilesFoldersAndMissingPaths) {
         EXPECT_EQ(PathExists(c.path), c.exists) << c.path.toStdString();
         EXPECT_EQ(IsFolder(c.path), c.folder) << c.path.toStdString();
         EXPECT_EQ(IsOpenableFile(c.path), c.openable) << c.path.toStdString();
-        EXPECT_EQ(FileSize2(c.path), c.size) << c.path.toStdString();
+        EXPECT_EQ(CappedFileSize(c.path), c.size) << c.path.toStdString();
         EXPECT_EQ(ShortPathOf(c.path), c.exists ? c.path : QString()) << c.path.toStdString();
     }
 }
@@ -45,14 +45,14 @@ TEST_F(FileProbeTest, AFileTheUserMayNotReadIsNotOpenable) {
     ::chmod(secret.toUtf8().constData(), 0000);
     EXPECT_TRUE(PathExists(secret));
     EXPECT_FALSE(IsOpenableFile(secret));
-    EXPECT_EQ(FileSize2(secret), 0);
+    EXPECT_EQ(CappedFileSize(secret), 0);
 }
 
 TEST_F(FileProbeTest, AFifoIsNotOpenableAndDoesNotHang) {
     const QString fifo = path(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
     EXPECT_FALSE(IsOpenableFile(fifo));
-    EXPECT_EQ(FileSize2(fifo), 0);
+    EXPECT_EQ(CappedFileSize(fifo), 0);
 }
 
 }  // namespace

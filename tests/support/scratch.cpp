@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QSettings>
 
-#include "frame/settings_store.h"
+#include "base/settings_store.h"
 #include "platform/private_temp_folder.h"
 
 namespace pv::test {
@@ -16,13 +16,31 @@ void ScratchTest::SetUp() {
     makeFolder(QStringLiteral("home/Desktop"));
     makeFolder(QStringLiteral("config"));
     makeFolder(QStringLiteral("tmp"));
-    qputenv("HOME", path(QStringLiteral("home")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toUtf8());
-    qputenv("TEMP", path(QStringLiteral("tmp")).toUtf8());
+    const std::pair<const char*, QString> scratch[] = {
+        {"HOME", path(QStringLiteral("home"))},
+        {"XDG_CONFIG_HOME", path(QStringLiteral("config"))},
+        {"TEMP", path(QStringLiteral("tmp"))},
+    };
+    for (const auto& [name, value] : scratch) {
+        std::optional<QByteArray> before;
+        if (qEnvironmentVariableIsSet(name)) {
+            before = qgetenv(name);
+        }
+        savedEnvironment_.append({QByteArray(name), before});
+        qputenv(name, value.toUtf8());
+    }
 }
 
 void ScratchTest::TearDown() {
     store_.reset();
+    for (const auto& [name, before] : savedEnvironment_) {
+        if (before) {
+            qputenv(name.constData(), *before);
+        } else {
+            qunsetenv(name.constData());
+        }
+    }
+    savedEnvironment_.clear();
     // Folders a test made unreadable must not stop the clean-up.
     QProcess::execute(QStringLiteral("chmod"),
                       {QStringLiteral("-R"), QStringLiteral("u+rwx"), root()});
@@ -75,9 +93,16 @@ QString ScratchTest::makeDocument(const QString& relative, const QStringList& pa
     return p;
 }
 
-std::unique_ptr<MainFormModel> ScratchTest::newModel(Host& host) {
-    return std::make_unique<MainFormModel>(
-        store(), host, AppPaths{makeFolder(QStringLiteral("app")), tempFolder()});
+SpeechEngine& ScratchTest::engine() {
+    if (!engine_) {
+        engine_ = std::make_unique<SpeechEngine>();
+    }
+    return *engine_;
+}
+
+std::unique_ptr<Session> ScratchTest::newSession(Host& host) {
+    return std::make_unique<Session>(store(), host, engine(),
+                                     AppPaths{makeFolder(QStringLiteral("app")), tempFolder()});
 }
 
 QString SourceDir() {

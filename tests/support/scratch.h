@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/main_form_model.h"
-#include "frame/settings_store.h"
+#include <optional>
+
+#include "base/settings_store.h"
+#include "platform/speech_engine.h"
+#include "session/session.h"
 
 namespace pv {
 class SettingsStore;
@@ -30,7 +33,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 namespace pv::test {
 
 // A test's own corner of the disk: HOME, XDG_CONFIG_HOME and TEMP point into a scratch folder
-// for the life of the fixture, so nothing touches the real user's files.
+// for the life of the fixture (and back afterwards), so nothing touches the real user's files.
 class ScratchTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -49,12 +52,16 @@ class ScratchTest : public ::testing::Test {
     QString stored(const char* key) const;
     // A DjVu document at `relative`, one page per entry (see MakeDjvu).
     QString makeDocument(const QString& relative, const QStringList& pages) const;
-    // The main window's model over this test's store and folders, with `host` in front.
-    std::unique_ptr<MainFormModel> newModel(Host& host);
+    // The test's own speech engine, made on first use.
+    SpeechEngine& engine();
+    // A session over this test's store, engine and folders, with `host` in front.
+    std::unique_ptr<Session> newSession(Host& host);
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<SpeechEngine> engine_;
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> savedEnvironment_;
 };
 
 // Where the build put things.

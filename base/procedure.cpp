@@ -1,0 +1,18 @@
+#include "base/procedure.h"
+
+#include "base/contact.h"
+
+namespace pv {
+
+QString ErrorReportText(const QString& description, const QString& location, int line) {
+    return description + QStringLiteral("\r\n") + location + QStringLiteral("at line ") +
+           QString::number(line) + QStringLiteral("\r\r") +
+           QStringLiteral("Please email screenshot of this message to ") +
+           QString::fromLatin1(kSupportEmail);
+}
+
+void Procedure::report(const QString& description) {
+    host_.errorBox(ErrorReportText(description, LocationText(location_), line_));
+}
+
+}  // namespace pv

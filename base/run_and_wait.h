@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/host.h"
+
+namespace pv {
+
+class ChildProcess;
+class StopRequest;
+class ProgressModel;
+
+// How long one poll of a running tool lasts. The real one waits up to 100 ms for the tool to end;
+// tests drive the count of ticks without waiting.
+class WaitTicker {
+  public:
+    virtual ~WaitTicker() = default;
+    // Returns true once the program has ended.
+    virtual bool tick(ChildProcess& child) = 0;
+};
+
+class RealTimeTicker : public WaitTicker {
+  public:
+    static constexpr int kPollMs = 100;
+    bool tick(ChildProcess& child) override;
+};
+
+// What a wait shows on the progress bar.
+struct WaitProgress {
+    ProgressModel* bar = nullptr;       // none: nothing shown, nothing advanced
+    QString statusText;                 // the bar's text before the wait
+    int startValue = 0;                 // the bar's value before the wait
+    int fileCount = 0;                  // documents sharing the bar; 0 when there is no count
+    const StopRequest* stop = nullptr;  // when it is requested, the tool is ended
+};
+
+// Window styles 0..6 are kept; anything else becomes 6. They have no effect here.
+int NormaliseWindowStyle(int style);
+
+// Where the bar creeps to after `tick` ticks (called when tick - 50 is a multiple of 150).
+double CreepValue(int tick, int startValue, int fileCount);
+
+inline constexpr int kStartErrorBase = -2147221504;
+
+// How a tool ended: its exit code (-1 when it crashed, kStartErrorBase plus the error number when
+// it could not be started) and the end of what it wrote to standard error.
+struct ToolResult {
+    int exitCode = 0;
+    QByteArray errorOutput;
+    bool succeeded() const { return exitCode == 0; }
+};
+
+// Runs a program (no shell) and waits for it while pumping events, with a "Please wait.. N"
+// counter on the bar after 50 ticks and a slow creep of its value. When a stop is
+// requested during the wait, the tool is ended and RunStopped thrown.
+ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arguments,
+                      int windowStyle, const WaitProgress& progress, WaitTicker* ticker = nullptr);
+
+}  // namespace pv

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "base/run_and_wait.h"
+#include "platform/file_probe.h"
+
+namespace pv {
+
+class DocumentList;
+class OutputOptions;
+class Procedure;
+class ProgressModel;
+class RunState;
+class SettingsStore;
+class SpeechEngine;
+class SpeechSlider;
+class StopRequest;
+class VoiceList;
+
+// What a run left behind: the MP3 files it wrote, and each document (or result) that produced
+// none, with the reason.
+struct RunOutcome {
+    bool ran = false;      // false when the run refused to start
+    bool stopped = false;  // a stop was requested and the run unwound
+    QStringList produced;
+    QStringList notProduced;
+    bool complete() const { return ran && !stopped && notProduced.isEmpty(); }
+};
+
+// What a run converts, and how it sounds. The pause counts are read from the store.
+struct ConversionInputs {
+    const DocumentList& documents;
+    const OutputOptions& output;
+    const VoiceList& voices;
+    const SpeechSlider& volume;
+    const SpeechSlider& rate;
+    const SettingsStore& store;
+};
+
+// Whom a run reports to, and what it works with.
+struct ConversionContext {
+    Host& host;
+    SpeechEngine& engine;
+    ProgressModel& progress;
+    RunState& state;
+    const StopRequest& stop;
+    QString tempFolder;
+};
+
+// "Start Converting": walks the document list and turns each document into an MP3 file (or all
+// of them into Joined.mp3), beside the documents or in the output folder, showing progress on the
+// bar. The window and the command line both run it. A requested stop ends the tool at work,
+// removes the working files and the result being written, and returns.
+class ConversionRun {
+  public:
+    ConversionRun(const ConversionInputs& inputs, const ConversionContext& context)
+        : in_(inputs), cx_(context) {}
+
+    RunOutcome start();
+
+    static QString DoneMessage(const QStringList& notProduced);
+
+  private:
+    bool refused();
+    void eachDocumentMode();
+    void allInOneMode();
+    // Shows document `row` on the bar; false when the document is gone.
+    bool beginDocument(int row, const QString& document, bool repaint);
+    // Extracts a document's text; false when it holds nothing to speak.
+    bool extract(const QString& document, const QString& text);
+    // Converts T/output.txt into `result` and records whether the MP3 was written.
+    void convertInto(const QString& result, const QString& what);
+    // Cuts, speaks, encodes and joins T/output.txt into `result`.
+    void convertText(const QString& result);
+    WaitProgress toolProgress();
+    void finish();
+    void removeUnfinishedWork();
+
+    QString temp(const QString& name) const;
+    QString resultPathFor(const QString& document, const QString& fileName) const;
+    bool wouldOverwriteADocument(const QString& result) const;
+    void setDocumentText(const QString& document);
+    void advance();
+    void pump();
+    void showProgressValue(int row);
+    void waitUntilListed(const QString& path);
+    void notProduced(const QString& what, const QString& why);
+
+    ConversionInputs in_;
+    ConversionContext cx_;
+    Procedure* proc_ = nullptr;  // the guard of the run under way
+    RunOutcome outcome_;
+    int tick_ = 0;
+    int row_ = 0;  // the document whose progress form is shown; 0: the list's form
+    bool listForm_ = false;
+    int pieces_ = 0;          // pieces of the text being converted
+    QString result_;          // the result being written, until it is whole
+    FileStamp resultBefore_;  // that file before this run touched it
+};
+
+}  // namespace pv

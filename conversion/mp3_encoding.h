@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include "base/run_and_wait.h"
+
+namespace pv {
+
+// `lame -h WAV MP3`, run hidden through RunAndWait.
+void EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
+               const WaitProgress& progress);
+
+// Joins the piece files 1..pieceCount (named after `pieceBase`, numbered as the text pieces are)
+// in that order, byte for byte, into `result`, replacing it; then deletes the pieces. Pumps
+// events between blocks. Throws AppError when the result cannot be written; the pieces are
+// deleted either way.
+void JoinMp3Pieces(Host& host, const QString& pieceBase, int pieceCount, const QString& result);
+
+}  // namespace pv

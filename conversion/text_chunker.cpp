@@ -1,0 +1,166 @@
+#include "conversion/text_chunker.h"
+
+#include <QFile>
+
+#include "base/app_error.h"
+#include "base/file_utils.h"
+#include "base/path_utils.h"
+#include "base/procedure.h"
+#include "base/settings_keys.h"
+#include "base/settings_store.h"
+#include "documents/escape_decoder.h"
+
+namespace pv {
+
+namespace {
+
+bool isSpeakable(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u' ' || c == u'!' || c == u',' || c == u'.' || c == u';' || c == u'?';
+}
+
+// Characters that Windows-1252 places at 0x80..0x9F.
+bool isWindows1252Extra(char16_t c) {
+    static constexpr char16_t kExtras[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
+                                           0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+                                           0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    for (char16_t e : kExtras) {
+        if (c == e) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString commas(int n) {
+    return QString(n, u',');
+}
+
+// Each occurrence of `mark` becomes `n` commas and the mark.
+void pauseBefore(QString& line, QChar mark, int n) {
+    if (n > 0 && line.contains(mark)) {
+        line.replace(mark, commas(n) + mark);
+    }
+}
+
+}  // namespace
+
+PauseCounts PauseCounts::Read(const SettingsStore& store) {
+    return PauseCounts{store.readWholeNumber(keys::kPeriod, keys::kPauseDefault),
+                       store.readWholeNumber(keys::kComma, keys::kPauseDefault),
+                       store.readWholeNumber(keys::kSpace, keys::kPauseDefault),
+                       store.readWholeNumber(keys::kNumber, keys::kPauseDefault)};
+}
+
+PieceLimits PieceLimits::ForRate(int rate) {
+    constexpr int kLines = 1300;
+    constexpr int kKiloChars = 500;
+    if (rate >= 0) {
+        return {kLines, kKiloChars};
+    }
+    return {kLines + 125 * rate, kKiloChars + 45 * rate};
+}
+
+QString CleanTextLine(const QString& line) {
+    QString out = line;
+    for (QChar& ch : out) {
+        const char16_t c = ch.unicode();
+        if ((c < 0x100 || isWindows1252Extra(c)) && !isSpeakable(c)) {
+            ch = u' ';
+        }
+    }
+    return out;
+}
+
+QString MarkupLine(const QString& input, const PauseCounts& pauses) {
+    QString line = input;
+    line.remove(QStringLiteral("&#xa0;"));
+    line = CleanTextLine(line.toLower());
+    for (const QChar mark : {QChar(u'.'), QChar(u'!'), QChar(u'?')}) {
+        pauseBefore(line, mark, pauses.period);
+    }
+    pauseBefore(line, u',', pauses.comma);
+    if (!line.isEmpty() && !line.endsWith(u' ')) {
+        line += u' ';
+    }
+    pauseBefore(line, u' ', pauses.space);
+    if (pauses.number > 0) {
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+            line.replace(QChar(digit), QChar(digit) + commas(pauses.number));
+        }
+    }
+    return line;
+}
+
+QString PieceFileName(const QString& textPath, int piece, const QString& extension) {
+    return StripExtension(textPath) + QStringLiteral("%1.").arg(piece, 3, 10, QChar(u'0')) +
+           extension;
+}
+
+int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QString& textPath) {
+    Procedure proc(host, ReportLocation::CutIntoPieces);
+    PauseCounts pauses;
+    proc.step([&] { pauses = PauseCounts::Read(store); });
+    const PieceLimits limits = PieceLimits::ForRate(rate);
+    const qint64 charLimit = static_cast<qint64>(limits.kiloChars) * 1024;
+
+    QFile input(textPath);
+    proc.step([&] {
+        if (!input.open(QIODevice::ReadOnly)) {
+            throw AppError::fromErrno(ENOENT, textPath);
+        }
+    });
+    int piece = 1;
+    int lines = 1;
+    qint64 chars = 0;
+    QFile output;
+    auto closePiece = [&] {
+        output.close();  // flushes: a full disk shows here
+        if (output.error() != QFileDevice::NoError) {
+            throw AppError::cannotWrite(output.fileName(), output.errorString());
+        }
+    };
+    auto openPiece = [&] {
+        closePiece();
+        output.setFileName(PieceFileName(textPath, piece));
+        if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            throw AppError::cannotWrite(output.fileName(), output.errorString());
+        }
+    };
+    proc.step(openPiece);
+
+    proc.step([&] {
+        while (input.isOpen() && !input.atEnd()) {
+            QByteArray raw = input.readLine();
+            if (raw.endsWith('\n')) {
+                raw.chop(1);
+            }
+            if (raw.endsWith('\r')) {
+                raw.chop(1);
+            }
+            const QString line = MarkupLine(DecodeEscapes(raw), pauses);
+            const QByteArray bytes = line.toUtf8();
+            if (output.write(bytes) != bytes.size()) {
+                throw AppError::cannotWrite(output.fileName(), output.errorString());
+            }
+            chars += line.size();
+            ++lines;
+            if (!(lines < limits.lines && chars < charLimit)) {
+                ++piece;
+                openPiece();
+                lines = 1;
+                chars = 0;
+            }
+            host.pumpEvents();
+        }
+    });
+    proc.step([&] {
+        input.close();
+        closePiece();
+    });
+    proc.step([&] { DeleteFileQuietly(textPath); });
+    return piece;
+}
+
+}  // namespace pv

@@ -1,0 +1,109 @@
+#include "documents/document_adding.h"
+
+#include "base/path_utils.h"
+#include "base/procedure.h"
+#include "base/run_state.h"
+#include "base/settings_keys.h"
+#include "base/settings_store.h"
+#include "documents/document_list.h"
+#include "documents/folder_scan.h"
+#include "documents/readability_check.h"
+#include "platform/file_probe.h"
+
+namespace pv {
+
+namespace {
+// A hidden file the user may change is left out of a scan, as the desktop this came from left
+// out hidden archive files; a hidden read-only file is taken.
+bool skippedByScan(const QString& path, const QString& name) {
+    return name.startsWith(u'~') || !IsOpenableFile(path) ||
+           (IsHiddenName(name) && IsWritableByUser(path));
+}
+}  // namespace
+
+QString ExtensionPrompt() {
+    return QStringLiteral(
+        "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all "
+        "doc files, etc.)");
+}
+
+void AddFilesBelow(DocumentList& documents, Host& host, const QString& folder,
+                   const QString& pattern) {
+    QStringList folders{folder.endsWith(u'/') ? folder : folder + u'/'};
+    AddSubfolders(folders, true, host);
+    for (QString f : folders) {
+        f.chop(1);
+        for (const QString& name : ListFilesInFolder(f, pattern)) {
+            const QString path = f + u'/' + name;
+            if (!skippedByScan(path, name)) {
+                documents.add(CollapseSeparators(path));
+            }
+        }
+    }
+}
+
+void AddChosenFiles(DocumentList& documents, Host& host, ReadabilityCheck& check) {
+    Procedure proc(host, ReportLocation::AddFiles);
+    QStringList chosen;
+    proc.step([&] {
+        chosen = host.pickFiles(QString::fromLatin1(kAddFilesTitle),
+                                QString::fromLatin1(kAddFilesFilter));
+    });
+    proc.step([&] {
+        for (const QString& path : chosen) {
+            documents.add(chosen.size() == 1 ? path : CollapseSeparators(path));
+        }
+    });
+    proc.step([&] { check.checkAll(documents); });
+}
+
+void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, RunState& state,
+                    ReadabilityCheck& check) {
+    Procedure proc(host, ReportLocation::AddFolder);
+    std::optional<QString> answer;
+    QString folder;
+    proc.step([&] {
+        answer =
+            host.askText(ExtensionPrompt(), store.read(keys::kExtension, keys::kExtensionDefault));
+    });
+    if (answer && !answer->isEmpty()) {
+        proc.step([&] { store.write(keys::kExtension, *answer); });
+        proc.step([&] {
+            folder = host.pickFolder(QStringLiteral("Please select folder:"),
+                                     store.read(keys::kLastFolder, ""));
+        });
+        if (!folder.isEmpty()) {
+            proc.step([&] { store.write(keys::kLastFolder, folder); });
+            proc.step([&] { state.setHourglass(true); });
+            proc.step(
+                [&] { AddFilesBelow(documents, host, folder, QStringLiteral("*.") + *answer); });
+            proc.step([&] { state.setHourglass(false); });
+        }
+    }
+    proc.step([&] { check.checkAll(documents); });
+}
+
+bool CarriesLocalFiles(const QList<QUrl>& urls) {
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls) {
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) {
+            continue;  // a web link is no document
+        }
+        const QString path = url.toLocalFile();
+        if (IsFolder(path)) {
+            AddFilesBelow(documents, host, path, QStringLiteral("*.*"));
+        } else {
+            documents.add(path);
+        }
+    }
+}
+
+}  // namespace pv

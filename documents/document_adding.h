@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace pv {
+
+class DocumentList;
+class Host;
+class ReadabilityCheck;
+class RunState;
+class SettingsStore;
+
+inline constexpr char kAddFilesTitle[] = "Add File(s) - Use Ctrl & Shift to select multiple files";
+inline constexpr char kAddFilesFilter[] = "DjVu Files (*.djvu)";
+
+// "Add DjVu File(s)": the chosen files in the dialog's order, then the whole-list check.
+void AddChosenFiles(DocumentList& documents, Host& host, ReadabilityCheck& check);
+// "Add All DjVu File(s) In Folder": an extension, a folder, every matching file below it, then
+// the whole-list check (also after a cancel).
+void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, RunState& state,
+                    ReadabilityCheck& check);
+// Files and folders dropped on the list: a folder adds its files of every type, a file is added
+// as given, anything that is not a local file adds nothing. No check follows.
+void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls);
+// True when a drag carries at least one local file (others are refused).
+bool CarriesLocalFiles(const QList<QUrl>& urls);
+
+// Appends every openable file matching `pattern` in `folder` and below it.
+void AddFilesBelow(DocumentList& documents, Host& host, const QString& folder,
+                   const QString& pattern);
+
+QString ExtensionPrompt();
+
+}  // namespace pv

@@ -1,0 +1,68 @@
+#include "documents/document_list.h"
+
+#include "base/file_utils.h"
+
+namespace pv {
+
+void DocumentList::add(const QString& path) {
+    entries_.append(path);
+    ids_.append(nextId_++);
+    emit changed();
+}
+
+QString DocumentList::textAt(int position) const {
+    return position >= 1 && position <= count() ? entries_[position - 1] : QString();
+}
+
+bool DocumentList::contains(const QString& text) const {
+    return ListContainsText(entries_, text);
+}
+
+DocumentList::EntryId DocumentList::idAt(int position) const {
+    return position >= 1 && position <= count() ? ids_[position - 1] : 0;
+}
+
+int DocumentList::positionOf(EntryId id) const {
+    const qsizetype index = id == 0 ? -1 : ids_.indexOf(id);
+    return static_cast<int>(index) + 1;
+}
+
+void DocumentList::select(int position) {
+    const int wanted = position >= 1 && position <= count() ? position : 0;
+    if (wanted != selected_) {
+        selected_ = wanted;
+        emit selectionChanged(selected_);
+    }
+}
+
+void DocumentList::removeAt(int position) {
+    if (position < 1 || position > count()) {
+        return;
+    }
+    entries_.removeAt(position - 1);
+    ids_.removeAt(position - 1);
+    if (selected_ == position) {
+        selected_ = 0;
+    } else if (selected_ > position) {
+        --selected_;
+    }
+    emit changed();
+    emit selectionChanged(selected_);
+}
+
+void DocumentList::clear() {
+    entries_.clear();
+    ids_.clear();
+    selected_ = 0;
+    emit changed();
+    emit selectionChanged(selected_);
+}
+
+void DocumentList::setTextAt(int position, const QString& text) {
+    if (position >= 1 && position <= count()) {
+        entries_[position - 1] = text;
+        emit changed();
+    }
+}
+
+}  // namespace pv

@@ -1,0 +1,107 @@
+#include "documents/folder_scan.h"
+
+#include <QDir>
+#include <QStringDecoder>
+#include <cerrno>
+#include <set>
+
+#include "base/procedure.h"
+#include "platform/directory_listing.h"
+#include "platform/file_probe.h"
+
+namespace pv {
+
+namespace {
+
+constexpr int kMaxPath = 260;
+
+bool isOdd(char32_t c) {
+    return c < 32 || (c >= 127 && c <= 159) || c == U'?';
+}
+
+void scanLevel(QStringList& folders, bool recurse, Host& host, std::set<FileIdentity>& seen) {
+    Procedure proc(host, ReportLocation::ScanSubfolders);
+    QStringList found;
+    const QStringList level = folders;
+    for (const QString& folder : level) {
+        if (!IsFolder(folder) || folder.size() >= kMaxPath) {
+            continue;  // not walked, but it stays
+        }
+        host.pumpEvents();
+        QList<QByteArray> names;
+        int error = 0;
+        if (!ListSubfolderNames(folder.toUtf8(), &names, &error)) {
+            if (error == EACCES || error == EPERM || error == ENOENT || error == ENOTDIR) {
+                folders.removeOne(folder);
+            }
+            continue;
+        }
+        for (const QByteArray& raw : names) {
+            host.pumpEvents();
+            if (raw.size() >= kMaxPath || raw == "." || raw == ".." || HasOddCharacter(raw)) {
+                continue;
+            }
+            const QString sub = folder + QString::fromUtf8(raw) + u'/';
+            FileIdentity id;
+            if (!IdentityOf(sub, &id) || !seen.insert(id).second) {
+                continue;  // a link back to a folder already taken
+            }
+            found.append(sub);
+        }
+    }
+    if (!found.isEmpty() && recurse) {
+        proc.step([&] { scanLevel(found, true, host, seen); });
+    }
+    for (const QString& sub : found) {
+        if (IsFolder(sub)) {
+            host.pumpEvents();
+            folders.append(sub);
+        }
+    }
+}
+
+}  // namespace
+
+QStringList ListFilesInFolder(const QString& folder, const QString& pattern) {
+    const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+    // "*.*" matches every name, as it always has on the desktop this came from.
+    const QString glob = pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern;
+    const QDir dir(base);
+    const QStringList names =
+        dir.entryList(QStringList{glob}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList kept;
+    for (const QString& name : names) {
+        if (IsOpenableFile(base + name)) {
+            kept.append(name);
+        }
+    }
+    return kept;
+}
+
+void AddSubfolders(QStringList& folders, bool recurse, Host& host) {
+    std::set<FileIdentity> seen;
+    for (const QString& folder : folders) {
+        FileIdentity id;
+        if (IdentityOf(folder, &id)) {
+            seen.insert(id);
+        }
+    }
+    scanLevel(folders, recurse, host, seen);
+}
+
+bool HasOddCharacter(const QByteArray& rawName) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString name = utf8(rawName);
+    return utf8.hasError() || HasOddCharacter(name);
+}
+
+bool HasOddCharacter(const QString& name) {
+    for (const char32_t c : name.toUcs4()) {
+        if (isOdd(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace pv

@@ -1,0 +1,23 @@
+#include "documents/list_editing.h"
+
+#include "base/procedure.h"
+#include "base/run_state.h"
+#include "documents/document_list.h"
+
+namespace pv {
+
+void RemoveSelectedEntry(DocumentList& documents, const RunState& state) {
+    if (state.hourglass()) {
+        return;
+    }
+    if (documents.count() > 0 && documents.selected() > 0) {
+        documents.removeAt(documents.selected());
+    }
+}
+
+void ClearList(DocumentList& documents, Host& host) {
+    Procedure proc(host, ReportLocation::ClearList);
+    proc.step([&] { documents.clear(); });
+}
+
+}  // namespace pv

@@ -1,0 +1,103 @@
+#include "documents/readability_check.h"
+
+#include "base/contact.h"
+#include "base/file_utils.h"
+#include "base/path_utils.h"
+#include "base/procedure.h"
+#include "base/progress_model.h"
+#include "base/run_state.h"
+#include "documents/document_list.h"
+#include "documents/preview_text.h"
+#include "documents/text_extraction.h"
+#include "platform/file_probe.h"
+
+namespace pv {
+
+namespace {
+constexpr int kReadableBytes = 10;
+
+// A file the preview may read: there, a regular file, and not hidden.
+bool isPlainFile(const QString& path) {
+    return IsOpenableFile(path) && !IsHiddenName(FileNamePart(path));
+}
+}  // namespace
+
+QString CheckTextFile(const QString& tempFolder, const QString& document) {
+    return tempFolder + u'/' + FileNamePart(StripExtension(document)) + QStringLiteral(".txt");
+}
+
+QString UnreadableMessage(const QString& document) {
+    return document + QStringLiteral(
+                          " cannot be read.\r\n\r\nOpen with DjVu viewer to see if file is invalid "
+                          "or password protected or text is protected. Also, you can try to "
+                          "download and install WinDjView or similar software which will add the "
+                          "correct drivers.");
+}
+
+QString PreviewExplanation() {
+    return QStringLiteral(
+               "This program will:\r\r-extract text from a DjVu.\r\rThis program will not\r\r"
+               "-extract text within an image within a DjVu.\r\n\r\nIf nothing is being shown in "
+               "this preview window then nothing can be extracted from the DjVu.\r\n\r\nEmail ") +
+           QString::fromLatin1(kSupportEmail) + QStringLiteral(" if you have any questions.");
+}
+
+void ReadabilityCheck::showPreview(const DocumentList& documents, PreviewText& preview) {
+    Procedure proc(host_, ReportLocation::ShowPreview);
+    if (documents.count() == 0) {
+        proc.step([&] { preview.setText(QString()); });
+        return;
+    }
+    const QString document = documents.selectedText();
+    if (document.isEmpty() || !isPlainFile(document)) {
+        return;
+    }
+    proc.step([&] { state_.setHourglass(true); });
+    const QString text = CheckTextFile(tempFolder_, document);
+    proc.step([&] {
+        DeleteFileQuietly(text);  // only this extraction's text may be shown
+        ExtractText(host_, document, text, {&progress_, QString(), 0, 0});
+    });
+    proc.step([&] {
+        if (PathExists(text)) {
+            preview.setText(ReadTextFile(text));
+        }
+    });
+    proc.step([&] { DeleteFileQuietly(text); });
+    proc.step([&] { state_.setHourglass(false); });
+}
+
+void ReadabilityCheck::check(const QString& document) {
+    Procedure proc(host_, ReportLocation::CheckReadable);
+    const QString text = CheckTextFile(tempFolder_, document);
+    proc.step([&] {
+        DeleteFileQuietly(text);
+        ExtractText(host_, document, text, {&progress_, QString(), 0, 0});
+    });
+    proc.step([&] {
+        if (CappedFileSize(text) < kReadableBytes) {
+            host_.message(UnreadableMessage(document));
+        }
+    });
+    proc.step([&] { DeleteFileQuietly(text); });
+}
+
+void ReadabilityCheck::checkAll(const DocumentList& documents) {
+    Procedure proc(host_, ReportLocation::CheckAllReadable);
+    proc.step([&] { state_.setHourglass(true); });
+    const int count = documents.count();
+    for (int position = 1; position <= count; ++position) {
+        if (position > documents.count()) {
+            break;  // entries removed while a check waited
+        }
+        proc.step([&] { check(documents.textAt(position)); });
+    }
+    proc.step([&] { state_.setHourglass(false); });
+}
+
+void ExplainPreview(Host& host) {
+    Procedure proc(host, ReportLocation::ExplainPreview);
+    proc.step([&] { host.message(PreviewExplanation()); });
+}
+
+}  // namespace pv

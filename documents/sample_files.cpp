@@ -1,0 +1,59 @@
+#include "documents/sample_files.h"
+
+#include <QStringList>
+
+#include "base/procedure.h"
+#include "base/settings_keys.h"
+#include "base/settings_store.h"
+#include "documents/document_list.h"
+#include "documents/folder_scan.h"
+#include "documents/readability_check.h"
+#include "documents/scrambler.h"
+#include "platform/file_probe.h"
+
+namespace pv {
+
+QString SampleFolder(const QString& programFolder) {
+    return programFolder + QStringLiteral("/Samples");
+}
+
+QString SampleListText(const QString& programFolder) {
+    QStringList paths;
+    for (const QString& name :
+         ListFilesInFolder(SampleFolder(programFolder), QStringLiteral("*.*"))) {
+        paths.append(SampleFolder(programFolder) + u'/' + name);
+    }
+    return paths.join(u'|');
+}
+
+void StoreSampleList(SettingsStore& store, const QString& programFolder) {
+    store.write(keys::kSnapshot, ScrambleText(SampleListText(programFolder)));
+}
+
+QString OpenSampleFolderQuestion() {
+    return QStringLiteral(
+        "Would you like this software to open the folder where these sample files are stored (so "
+        "that you can view them before working with them)?");
+}
+
+void LoadSampleFiles(DocumentList& documents, Host& host, const SettingsStore& store,
+                     const QString& programFolder) {
+    const QString recorded = UnscrambleText(store.read(keys::kSnapshot, "False"));
+    for (const QString& path : recorded.split(u'|')) {
+        if (!path.isEmpty() && PathExists(path) && !documents.contains(path)) {
+            documents.add(path);
+        }
+    }
+    if (host.askYesNo(OpenSampleFolderQuestion())) {
+        host.openUrl(SampleFolder(programFolder) + u'/');
+    }
+}
+
+void LoadSamplesAndCheck(DocumentList& documents, Host& host, const SettingsStore& store,
+                         const QString& programFolder, ReadabilityCheck& check) {
+    Procedure proc(host, ReportLocation::LoadSamples);
+    proc.step([&] { LoadSampleFiles(documents, host, store, programFolder); });
+    proc.step([&] { check.checkAll(documents); });
+}
+
+}  // namespace pv

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "base/path_utils.h"
+#include "base/run_and_wait.h"
+
+namespace pv {
+
+// The extractor's arguments: `djvutxt -escape SOURCE TARGET`. The escapes keep the text file
+// plain ASCII; DecodeEscapes turns them back.
+QStringList ExtractorArguments(const QString& document, const QString& textFile);
+
+// Runs the extractor on a document through RunAndWait (hidden window).
+ToolResult ExtractText(Host& host, const QString& document, const QString& textFile,
+                       const WaitProgress& progress);
+
+}  // namespace pv

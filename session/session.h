@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include "base/progress_model.h"
+#include "base/run_state.h"
+#include "base/stop_request.h"
+#include "conversion/conversion_run.h"
+#include "conversion/output_options.h"
+#include "documents/document_list.h"
+#include "documents/preview_text.h"
+#include "documents/readability_check.h"
+#include "speech/speech_slider.h"
+#include "speech/voice_list.h"
+
+namespace pv {
+
+class Host;
+class SettingsStore;
+class SpeechEngine;
+
+struct AppPaths {
+    QString programFolder;  // the executable's folder, or the installed data folder
+    QString tempFolder;     // the private working folder
+};
+
+// One working session: the place that assembles the objects the window shows (or the command
+// line drives) over one settings store, one speech engine and one host. Each object gets the few
+// things it uses; nothing below this layer sees the session.
+class Session {
+  public:
+    Session(SettingsStore& store, Host& host, SpeechEngine& engine, AppPaths paths)
+        : store(store),
+          host(host),
+          engine(engine),
+          paths(std::move(paths)),
+          readability(host, progress, state, this->paths.tempFolder),
+          volume(kVolumeSlider, store, host, state),
+          rate(kRateSlider, store, host, state),
+          output(store, host),
+          voices(engine, store, host) {}
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A conversion of the list as it stands, with the current choices.
+    ConversionRun newConversionRun() {
+        return ConversionRun({documents, output, voices, volume, rate, store},
+                             {host, engine, progress, state, stop, paths.tempFolder});
+    }
+
+    SettingsStore& store;
+    Host& host;
+    SpeechEngine& engine;
+    const AppPaths paths;
+
+    RunState state;
+    StopRequest stop;
+    ProgressModel progress;
+    PreviewText preview;
+    DocumentList documents;
+    ReadabilityCheck readability;
+    SpeechSlider volume;
+    SpeechSlider rate;
+    OutputOptions output;
+    VoiceList voices;
+};
+
+}  // namespace pv

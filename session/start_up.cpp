@@ -1,0 +1,74 @@
+#include "session/start_up.h"
+
+#include "base/file_utils.h"
+#include "base/procedure.h"
+#include "base/settings_keys.h"
+#include "base/settings_store.h"
+#include "documents/sample_files.h"
+#include "platform/external_tools.h"
+#include "session/session.h"
+
+namespace pv {
+
+namespace {
+void runIfSet(const std::function<void()>& f) {
+    if (f) {
+        f();
+    }
+}
+}  // namespace
+
+bool StartUp(Session& m, const WindowSetup& window) {
+    Procedure proc(m.host, ReportLocation::StartUp);
+    SettingsStore& store = m.store;
+    OutputOptions& out = m.output;
+
+    proc.step([&] { m.preview.setText(QString()); });
+    proc.step([&] { runIfSet(window.loadHandCursor); });
+    proc.step([&] {
+        if (store.read(keys::kSnapshot, "").isEmpty()) {
+            StoreSampleList(store, m.paths.programFolder);
+        }
+    });
+    proc.step([&] { DeleteFileQuietly(m.paths.programFolder + QStringLiteral("/output.wav")); });
+    proc.step([&] { runIfSet(window.setCaptionAndTitle); });
+
+    bool voicesLoaded = true;
+    proc.step([&] { voicesLoaded = m.voices.load(); });
+    if (!voicesLoaded) {
+        return false;
+    }
+
+    proc.step([&] { m.volume.change(m.volume.storedValue()); });
+    proc.step([&] { m.rate.change(m.rate.storedValue()); });
+    proc.step([&] { m.volume.showValueInLabel(); });
+    proc.step([&] { m.rate.showValueInLabel(); });
+    proc.step([&] { out.setOutputFolder(store.read(keys::kOutputFolder, GetDesktopFolder())); });
+    proc.step([&] {
+        out.setSelected(OutputOptions::EachDocument,
+                        store.readTruth(keys::kEachDocument, keys::kEachDocumentDefault));
+    });
+    proc.step([&] {
+        out.setSelected(OutputOptions::AllInOne,
+                        store.readTruth(keys::kAllInOne, keys::kAllInOneDefault));
+    });
+    proc.step([&] { runIfSet(window.addListColumn); });
+    proc.step([&] {
+        out.setSelected(OutputOptions::ToFolder,
+                        store.readTruth(keys::kToFolder, keys::kToFolderDefault));
+    });
+    proc.step([&] {
+        out.setSelected(OutputOptions::BesideOriginal,
+                        store.readTruth(keys::kBesideOriginal, keys::kBesideOriginalDefault));
+    });
+    proc.step([&] { out.updateFolderBoxEnabled(); });
+    proc.step([&] {
+        const QString missing = MissingToolsMessage();
+        if (!missing.isEmpty()) {
+            m.host.message(missing);
+        }
+    });
+    return true;
+}
+
+}  // namespace pv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "base/report_location.h"
+#include "base/settings_keys.h"
+#include "platform/host.h"
+
+namespace pv {
+
+class RunState;
+class SettingsStore;
+
+struct SliderKind {
+    const char* key;
+    const char* labelPrefix;
+    int minimum;
+    int maximum;
+    int startupDefault;       // read at start-up
+    int setBackDefault;       // read when a refused change is undone
+    ReportLocation location;  // for error reports
+};
+
+inline constexpr SliderKind kVolumeSlider{
+    keys::kVolumeLevel, "Volume Level = ", 0, 100, 20, 100, ReportLocation::ChangeVolume};
+inline constexpr SliderKind kRateSlider{keys::kSpeechRate,         "Speech Rate = ", -10, 10, 0, 0,
+                                        ReportLocation::ChangeRate};
+inline constexpr int kSliderSmallStep = 1;
+inline constexpr int kSliderLargeStep = 5;
+
+// The volume or speech-rate slider with its value label: every accepted change is stored at once;
+// while a conversion run writes files, changes are refused and undone.
+class SpeechSlider : public QObject {
+    Q_OBJECT
+  public:
+    SpeechSlider(const SliderKind& kind, SettingsStore& store, Host& host, const RunState& state);
+
+    const SliderKind& kind() const { return kind_; }
+    int value() const { return value_; }
+    QString label() const { return label_; }
+
+    // The slider's value changes, by the user or the program.
+    void change(int value);
+    // Start-up: the stored number, rounded and kept within the slider's range.
+    int storedValue() const;
+    void showValueInLabel();
+
+  signals:
+    void valueChanged(int value);
+    void labelChanged(const QString& label);
+
+  private:
+    int clamp(int value) const;
+    void setValueQuietly(int value);
+
+    SliderKind kind_;
+    SettingsStore& store_;
+    Host& host_;
+    const RunState& state_;
+    int value_ = 0;
+    QString label_;
+};
+
+}  // namespace pv

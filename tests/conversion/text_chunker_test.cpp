@@ -1,0 +1,152 @@
+#include "conversion/text_chunker.h"
+
+#include <QFile>
+
+#include "base/settings_keys.h"
+#include "documents/escape_decoder.h"
+#include "support/scratch.h"
+#include "support/scripted_host.h"
+
+namespace pv {
+namespace {
+
+TEST(EscapeDecoder, TurnsOctalEscapesBackIntoUtf8) {
+    const std::pair<QByteArray, QString> cases[] = {
+        {"Don\\342\\200\\231t caf\\303\\251", QString::fromUtf8("Don\xe2\x80\x99t caf\xc3\xa9")},
+        {"back\\134slash", QStringLiteral("back\\slash")},
+        {"\\34x and \\9aa", QStringLiteral("\\34x and \\9aa")},
+        {"end\\", QStringLiteral("end\\")},
+        {"\\777", QStringLiteral("\\777")},
+        {"", QString()},
+    };
+    for (const auto& [escaped, text] : cases) {
+        EXPECT_EQ(DecodeEscapes(escaped), text) << escaped.constData();
+    }
+}
+
+TEST(MarkupLine, PreparesALineForSpeech) {
+    struct Case {
+        const char* line;
+        PauseCounts pauses;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The worked examples; each line also gets the space that separates it from the next.
+        {"Chapter 12. Done, yes!", {1, 1, 1, 1}, "chapter, 1,2,,,., done,,, yes,,!, "},
+        {"end. next", {2, 1, 0, 0}, "end,,,,. next "},
+        {"page 12", {0, 0, 0, 2}, "page 1,,2,, "},
+        {"a&#xa0;b", {}, "ab "},
+        {"&#xe9;", {}, "  xe9; "},
+        {"Why? Yes!", {1, 0, 0, 0}, "why,? yes,! "},
+        {"two words", {0, 0, 2, 0}, "two,, words,, "},
+        {"ends in space ", {}, "ends in space "},
+        {"", {3, 3, 3, 3}, ""},
+        {"Mixed-CASE: (x)", {}, "mixed case   x "},
+        {"Don\xe2\x80\x99t caf\xc3\xa9 \xe2\x82\xac", {}, "don t caf   "},
+        {"\xce\xa9mega", {}, "\xcf\x89mega "},  // outside the code page: kept, lowercased
+        {"no. pause", {-1, -2, 0, -3}, "no. pause "},
+        {"tab\there\x0b\x1d\x1fok\f", {}, "tab here   ok "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MarkupLine(QString::fromUtf8(c.line), c.pauses), QString::fromUtf8(c.expected))
+            << c.line;
+    }
+}
+
+TEST(CleanTextLine, KeepsExactlyTheSpeakableSet) {
+    QString all;
+    for (int k = 1; k < 256; ++k) {
+        all += QChar(k);
+    }
+    const QString cleaned = CleanTextLine(all);
+    for (int k = 1; k < 256; ++k) {
+        const bool speakable = (k >= 'a' && k <= 'z') || (k >= 'A' && k <= 'Z') ||
+                               (k >= '0' && k <= '9') || k == ' ' || k == '!' || k == ',' ||
+                               k == '.' || k == ';' || k == '?';
+        EXPECT_EQ(cleaned[k - 1], speakable ? QChar(k) : QChar(u' ')) << k;
+    }
+    EXPECT_EQ(
+        CleanTextLine(QString::fromUtf8("\xe2\x80\x9cq\xe2\x80\x9d \xe2\x80\x94 \xe4\xb8\xad")),
+        QString::fromUtf8(" q    \xe4\xb8\xad"));
+}
+
+TEST(PieceLimits, ShrinkWithSlowerSpeech) {
+    const std::tuple<int, int, int> cases[] = {
+        {0, 1300, 500}, {7, 1300, 500}, {-1, 1175, 455}, {-10, 50, 50}};
+    for (const auto& [rate, lines, kilo] : cases) {
+        EXPECT_EQ(PieceLimits::ForRate(rate).lines, lines) << rate;
+        EXPECT_EQ(PieceLimits::ForRate(rate).kiloChars, kilo) << rate;
+    }
+}
+
+TEST(PieceFileName, NumbersWithAtLeastThreeDigits) {
+    EXPECT_EQ(PieceFileName("/t/output.txt", 1), "/t/output001.txt");
+    EXPECT_EQ(PieceFileName("/t/output.txt", 12, "wav"), "/t/output012.wav");
+    EXPECT_EQ(PieceFileName("/t/output.txt", 1000, "mp3"), "/t/output1000.mp3");
+}
+
+class CutTextTest : public test::ScratchTest {
+  protected:
+    int cut(const QByteArray& content, int rate = 0) {
+        input = writeFile(QStringLiteral("t/output.txt"), content);
+        return CutIntoPieces(host, store(), rate, input);
+    }
+    QByteArray piece(int k) { return readFile(PieceFileName(input, k)); }
+    test::ScriptedHost host;
+    QString input;
+};
+
+TEST_F(CutTextTest, AnEmptyTextGivesOneEmptyPieceAndTheInputIsDeleted) {
+    EXPECT_EQ(cut(""), 1);
+    EXPECT_TRUE(QFile::exists(PieceFileName(input, 1)));
+    EXPECT_EQ(piece(1), "");
+    EXPECT_FALSE(QFile::exists(input));
+}
+
+TEST_F(CutTextTest, LinesAreJoinedWithASpaceAndEscapesDecoded) {
+    EXPECT_EQ(cut("first line\nsecond line\r\nDon\\342\\200\\231t stop\n"), 1);
+    EXPECT_EQ(piece(1), "first line second line don t stop ");
+}
+
+TEST_F(CutTextTest, PauseCountsComeFromTheStoreAtEachCall) {
+    store().write(keys::kPeriod, 2);
+    store().write(keys::kComma, QStringLiteral("1.6"));  // rounds to 2
+    store().write(keys::kNumber, QStringLiteral("junk"));
+    EXPECT_EQ(cut("A, b. 7\n"), 1);
+    EXPECT_EQ(piece(1), "a,,, b,,,,,,. 7 ");
+}
+
+TEST_F(CutTextTest, APieceHoldsAtMostLMinusOneLines) {
+    QByteArray text;
+    for (int i = 0; i < 98; ++i) {
+        text += "x\n";
+    }
+    // At rate -10 a piece closes after 49 lines; the line that completes the second piece is the
+    // last one, so an empty third piece follows.
+    EXPECT_EQ(cut(text, -10), 3);
+    EXPECT_EQ(piece(1), QByteArray("x ").repeated(49));
+    EXPECT_EQ(piece(2), QByteArray("x ").repeated(49));
+    EXPECT_EQ(piece(3), "");
+}
+
+TEST_F(CutTextTest, APieceClosesAfterTheLineThatReachesTheCharacterLimit) {
+    const QByteArray longLine(51200 - 1, 'a');  // plus the separating space: 51,200
+    EXPECT_EQ(cut(longLine + "\nnext\n", -10), 2);
+    EXPECT_EQ(piece(1).size(), 51200);
+    EXPECT_EQ(piece(2), "next ");
+}
+
+TEST_F(CutTextTest, HigherPiecesOfAnEarlierTextStay) {
+    writeFile(QStringLiteral("t/output007.txt"), "old");
+    EXPECT_EQ(cut("short\n"), 1);
+    EXPECT_EQ(readFile(QStringLiteral("t/output007.txt")), "old");
+}
+
+TEST_F(CutTextTest, AMissingInputIsReportedAndStillGivesOnePiece) {
+    EXPECT_EQ(CutIntoPieces(host, store(), 0, path(QStringLiteral("t/none.txt"))), 1);
+    ASSERT_FALSE(host.errors.isEmpty());
+    EXPECT_TRUE(host.errors[0].contains("in Pagevox2021/08/31.Speak.CutTextFileFSO at line"));
+}
+
+}  // namespace
+}  // namespace pv

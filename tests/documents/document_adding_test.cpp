@@ -1,0 +1,124 @@
+#include "documents/document_adding.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "base/settings_keys.h"
+#include "session/session.h"
+#include "support/scratch.h"
+#include "support/scripted_host.h"
+
+namespace pv {
+namespace {
+
+class AddingTest : public test::ScratchTest {
+  protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        session = newSession(host);
+        readable = path(QStringLiteral("docs/readable.djvu"));
+        QDir().mkpath(path(QStringLiteral("docs")));
+        test::MakeDjvu(readable, {QStringLiteral("Some readable text on this page.")});
+    }
+    QStringList relativeEntries() const {
+        QStringList out;
+        for (const QString& e : session->documents.entries()) {
+            out << e.mid(root().size() + 1);
+        }
+        return out;
+    }
+
+    test::ScriptedHost host;
+    std::unique_ptr<Session> session;
+    QString readable;
+};
+
+TEST_F(AddingTest, TheFileDialogAddsInItsOrderAndTheCheckAlwaysFollows) {
+    const QString bad = writeFile(QStringLiteral("docs/bad.djvu"), "not a DjVu");
+    host.fileAnswers = {{bad, readable, readable}, {}};
+    AddChosenFiles(session->documents, host, session->readability);
+    EXPECT_EQ(session->documents.entries(), (QStringList{bad, readable, readable}));
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith(bad + " cannot be read."));
+
+    AddChosenFiles(session->documents, host,
+                   session->readability);  // cancelled: nothing added, the check runs again
+    EXPECT_EQ(session->documents.count(), 3);
+    EXPECT_EQ(host.messages.size(), 2);
+}
+
+TEST_F(AddingTest, TheFolderButtonAddsMatchingFilesBelowTheFolder) {
+    writeFile(QStringLiteral("tree/top.djvu"), "x");
+    writeFile(QStringLiteral("tree/sub/deeper.djvu"), "x");
+    writeFile(QStringLiteral("tree/sub/~notes.djvu"), "x");
+    writeFile(QStringLiteral("tree/sub/.hidden.djvu"), "x");
+    writeFile(QStringLiteral("tree/readme.txt"), "x");
+    host.textAnswers = {QStringLiteral("djvu")};
+    host.folderAnswers = {path(QStringLiteral("tree"))};
+    AddFolderFiles(session->documents, host, store(), session->state, session->readability);
+    EXPECT_EQ(host.textPrompts,
+              QStringList{"Enter file extension to load:\r\r(* for all files, txt for all txt "
+                          "files, doc for all doc files, etc.)"});
+    EXPECT_EQ(host.textDefaults, QStringList{"djvu"});
+    EXPECT_EQ(host.folderPickerTitles, QStringList{"Please select folder:"});
+    EXPECT_EQ(relativeEntries(), (QStringList{"tree/top.djvu", "tree/sub/deeper.djvu"}));
+    EXPECT_EQ(host.messages.size(), 2) << "both are checked, neither is readable";
+    EXPECT_EQ(store().read(keys::kLastFolder, ""), path(QStringLiteral("tree")));
+
+    // "*" takes every file; running again adds everything again; the folder opens where it was.
+    host.textAnswers = {QStringLiteral("*")};
+    host.folderAnswers = {path(QStringLiteral("tree"))};
+    session->documents.clear();
+    AddFolderFiles(session->documents, host, store(), session->state, session->readability);
+    EXPECT_EQ(relativeEntries(),
+              (QStringList{"tree/readme.txt", "tree/top.djvu", "tree/sub/deeper.djvu"}));
+    EXPECT_EQ(host.folderPickerStarts.last(), path(QStringLiteral("tree")));
+    EXPECT_EQ(host.textDefaults.last(), "djvu");
+    EXPECT_EQ(store().read(keys::kExtension, ""), "*");
+}
+
+TEST_F(AddingTest, AHiddenReadOnlyFileIsTakenByTheScan) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file, so no file is read-only for this user";
+    }
+    const QString file = writeFile(QStringLiteral("tree/.kept.djvu"), "x");
+    ::chmod(file.toUtf8().constData(), 0444);
+    AddFilesBelow(session->documents, host, path(QStringLiteral("tree")), QStringLiteral("*.djvu"));
+    EXPECT_EQ(session->documents.entries(), QStringList{file});
+}
+
+TEST_F(AddingTest, CancellingTheFolderButtonStillChecksTheList) {
+    session->documents.add(path(QStringLiteral("gone.djvu")));
+    host.textAnswers = {QStringLiteral("txt")};  // the folder picker is then cancelled
+    AddFolderFiles(session->documents, host, store(), session->state, session->readability);
+    EXPECT_EQ(store().read(keys::kExtension, ""), "txt") << "stored even when the folder is not";
+    EXPECT_EQ(store().read(keys::kLastFolder, "<none>"), "<none>");
+    host.textAnswers = {QString()};  // an empty answer
+    AddFolderFiles(session->documents, host, store(), session->state, session->readability);
+    EXPECT_EQ(host.folderPickerTitles.size(), 1);
+    EXPECT_EQ(host.messages.size(), 2);
+    EXPECT_EQ(session->documents.count(), 1);
+}
+
+TEST_F(AddingTest, DropsAddFoldersFilesAndNothingElse) {
+    writeFile(QStringLiteral("dropped/a.djvu"), "x");
+    writeFile(QStringLiteral("dropped/b.pdf"), "x");
+    writeFile(QStringLiteral("dropped/~temp.djvu"), "x");
+    const QString loose = path(QStringLiteral("loose/~mine.djvu"));
+    AddDroppedUrls(
+        session->documents, host,
+        {QUrl::fromLocalFile(path(QStringLiteral("dropped"))),
+         QUrl(QStringLiteral("https://example.org/book.djvu")), QUrl::fromLocalFile(loose)});
+    EXPECT_EQ(relativeEntries(),
+              (QStringList{"dropped/a.djvu", "dropped/b.pdf", "loose/~mine.djvu"}));
+    EXPECT_TRUE(host.messages.isEmpty()) << "no check after a drop";
+    EXPECT_FALSE(CarriesLocalFiles({QUrl(QStringLiteral("https://example.org/x"))}));
+    EXPECT_TRUE(CarriesLocalFiles(
+        {QUrl(QStringLiteral("https://example.org/x")), QUrl::fromLocalFile(readable)}));
+}
+
+}  // namespace
+}  // namespace pv

@@ -1,0 +1,49 @@
+#include "documents/list_editing.h"
+
+#include "session/session.h"
+#include "support/scratch.h"
+#include "support/scripted_host.h"
+
+namespace pv {
+namespace {
+
+class ListEditingTest : public test::ScratchTest {
+  protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        session = newSession(host);
+    }
+    test::ScriptedHost host;
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(ListEditingTest, DoubleClickRemovesExactlyTheSelectedEntry) {
+    for (const char* p : {"/a", "/b", "/c"}) {
+        session->documents.add(QString::fromLatin1(p));
+    }
+    RemoveSelectedEntry(session->documents, session->state);  // nothing selected
+    EXPECT_EQ(session->documents.count(), 3);
+    session->documents.select(2);
+    session->state.setHourglass(true);
+    RemoveSelectedEntry(session->documents, session->state);
+    EXPECT_EQ(session->documents.count(), 3) << "refused while a tool runs";
+    session->state.setHourglass(false);
+    session->preview.setText(QStringLiteral("kept"));
+    RemoveSelectedEntry(session->documents, session->state);
+    EXPECT_EQ(session->documents.entries(), (QStringList{"/a", "/c"}));
+    EXPECT_EQ(session->preview.text(), "kept");
+}
+
+TEST_F(ListEditingTest, ClearListEmptiesWithoutAQuestion) {
+    ClearList(session->documents, host);  // already empty
+    session->documents.add(QStringLiteral("/a"));
+    session->preview.setText(QStringLiteral("kept"));
+    ClearList(session->documents, host);
+    EXPECT_EQ(session->documents.count(), 0);
+    EXPECT_EQ(session->preview.text(), "kept");
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_TRUE(host.errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace pv

@@ -1,0 +1,125 @@
+#include "ui/document_list_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "session/session.h"
+#include "support/scratch.h"
+#include "support/scripted_host.h"
+
+namespace pv {
+namespace {
+
+class ListViewTest : public test::ScratchTest {
+  protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        session = newSession(host);
+        view = std::make_unique<DocumentListView>(session->documents, session->paths.programFolder);
+        ConnectListView(*view, *session);
+        view->resize(500, 200);
+        view->show();
+    }
+    QPoint centreOf(int position) {
+        return view->visualItemRect(view->topLevelItem(position - 1)).center();
+    }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons = Qt::LeftButton) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, view->viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+    }
+    QStringList texts() {
+        QStringList out;
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            out << view->topLevelItem(i)->text(0);
+        }
+        return out;
+    }
+
+    test::ScriptedHost host;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<DocumentListView> view;
+};
+
+TEST_F(ListViewTest, DoubleClickRemovesTheSelectedEntryUnlessTheHourglassShows) {
+    for (const char* p : {"/a", "/b", "/c"}) {
+        session->documents.add(QString::fromLatin1(p));
+    }
+    mouse(QEvent::MouseButtonPress, centreOf(2));
+    mouse(QEvent::MouseButtonRelease, centreOf(2), Qt::NoButton);
+    session->state.setHourglass(true);
+    mouse(QEvent::MouseButtonDblClick, centreOf(2));
+    EXPECT_EQ(texts(), (QStringList{"/a", "/b", "/c"}));
+    session->state.setHourglass(false);
+    mouse(QEvent::MouseButtonDblClick, centreOf(2));
+    EXPECT_EQ(texts(), (QStringList{"/a", "/c"}));
+    EXPECT_EQ(session->documents.entries(), (QStringList{"/a", "/c"}));
+}
+
+TEST_F(ListViewTest, DraggingMovesTheEntryAndKeepsItSelected) {
+    for (const char* p : {"/1", "/2", "/3", "/4", "/5"}) {
+        session->documents.add(QString::fromLatin1(p));
+    }
+    mouse(QEvent::MouseButtonPress, centreOf(1));
+    EXPECT_EQ(view->cursor().shape(), Qt::ClosedHandCursor);
+    for (int over : {2, 3, 4}) {
+        mouse(QEvent::MouseMove, centreOf(over));
+    }
+    mouse(QEvent::MouseButtonRelease, centreOf(4), Qt::NoButton);
+    EXPECT_EQ(texts(), (QStringList{"/2", "/3", "/4", "/1", "/5"}));
+    EXPECT_EQ(view->currentItem()->text(0), "/1");
+    EXPECT_EQ(session->documents.selected(), 4);
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(ListViewTest, ADragNearTheViewportsBottomEdgeScrolls) {
+    for (int i = 1; i <= 40; ++i) {
+        session->documents.add(QStringLiteral("/%1").arg(i));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(view->verticalScrollBar()->value(), 0);
+    // Drag onto the entry at the bottom edge of the viewport: the list shows the one below it.
+    const QPoint bottom(20, view->viewport()->height() - 2);
+    const int under = view->indexOfTopLevelItem(view->itemAt(bottom)) + 1;
+    ASSERT_GT(under, 1);
+    mouse(QEvent::MouseButtonPress, centreOf(under - 1));
+    mouse(QEvent::MouseMove, bottom);
+    mouse(QEvent::MouseButtonRelease, bottom, Qt::NoButton);
+    EXPECT_EQ(session->documents.textAt(under), QStringLiteral("/%1").arg(under - 1));
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(ListViewTest, DropsOfFilesAreTakenAndOtherDragsRefused) {
+    const QString file = writeFile(QStringLiteral("d/book.djvu"), "x");
+    QMimeData text;
+    text.setText(QStringLiteral("just words"));
+    QDragEnterEvent refuse(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &refuse);
+    EXPECT_FALSE(refuse.isAccepted());
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_EQ(texts(), QStringList{file});
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST_F(ListViewTest, AClickPreviewsTheEntry) {
+    const QString doc = path(QStringLiteral("p.djvu"));
+    test::MakeDjvu(doc, {QStringLiteral("Preview me")});
+    session->documents.add(doc);
+    mouse(QEvent::MouseButtonPress, centreOf(1));
+    mouse(QEvent::MouseButtonRelease, centreOf(1), Qt::NoButton);
+    EXPECT_TRUE(session->preview.text().startsWith("Preview me"));
+}
+
+}  // namespace
+}  // namespace pv

@@ -1,0 +1,240 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSlider>
+#include <QTreeWidget>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "base/settings_store.h"
+#include "session/session.h"
+#include "support/scratch.h"
+#include "support/scripted_host.h"
+
+namespace pv {
+namespace {
+
+class MainWindowTest : public test::ScratchTest {
+  protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        session = newSession(host);
+        form = std::make_unique<MainWindow>(*session);
+        ASSERT_TRUE(form->load());
+    }
+    template <class W>
+    W* child(const char* name) {
+        W* w = form->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    test::ScriptedHost host;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<MainWindow> form;
+};
+
+TEST_F(MainWindowTest, HasEveryControlWithItsCaption) {
+    EXPECT_EQ(form->windowTitle(), "Pagevoice");
+    const std::pair<const char*, const char*> buttons[] = {
+        {"addFilesButton", "Add DjVu File(s)"},
+        {"startButton", "Start Converting"},
+        {"clearButton", "Clear List"},
+        {"addFolderButton", "Add All DjVu File(s) In Folder"},
+        {"samplesButton", "Load Sample/Example Files"},
+        {"addVoicesButton", "Add Voices"},
+        {"browseButton", "..."},
+        {"refreshVoicesButton", "Refresh List"},
+        {"pausesButton", "Pause Between Options"},
+        {"addLanguagesButton", "Add Lang"},
+        {"adviceButton", "?"},
+        {"previewHelpButton", "Why is this 'Preview' here?"},
+    };
+    for (const auto& [name, caption] : buttons) {
+        QPushButton* b = child<QPushButton>(name);
+        EXPECT_EQ(b->text(), caption);
+        EXPECT_EQ(b->font().family(), "Arial");
+        EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor) << name;
+    }
+    const std::pair<const char*, const char*> frames[] = {
+        {"volumeGroup", "Volume Control"},
+        {"voiceGroup", "Voice Used"},
+        {"conversionGroup", "Conversion Options"},
+        {"speedGroup", "Speed of Speech"},
+        {"outputFolderRow", ""},
+        {"previewGroup", "Preview - Click On File Above"},
+        {"saveGroup", "Save Option"},
+    };
+    for (const auto& [name, caption] : frames) {
+        QGroupBox* g = child<QGroupBox>(name);
+        EXPECT_EQ(g->title(), caption);
+        EXPECT_EQ(g->cursor().shape(), Qt::ArrowCursor);
+    }
+    const std::pair<const char*, const char*> options[] = {
+        {"eachDocumentOption", "Convert each DjVu to one MP3 file"},
+        {"allInOneOption", "Convert all DjVus to one MP3 file"},
+        {"toFolderOption", "Save results to this folder:"},
+        {"besideOriginalOption", "Save results in folder of original file"},
+    };
+    for (const auto& [name, caption] : options) {
+        EXPECT_EQ(child<QRadioButton>(name)->text(), caption);
+    }
+    QTreeWidget* list = child<QTreeWidget>("documentList");
+    EXPECT_EQ(list->columnCount(), 1);
+    EXPECT_EQ(list->headerItem()->text(0), "DjVu File(s)");
+    EXPECT_EQ(list->columnWidth(0), 467);
+    EXPECT_EQ(list->toolTip(),
+              "Drag and drop files here. Double-click item to remove it. Move | line to right and "
+              "out of window to reveal full names.");
+    EXPECT_EQ(child<QProgressBar>("progressBar")->format(), "Progress Bar");
+    EXPECT_TRUE(child<QComboBox>("voiceBox")->count() > 0);
+    child<QLineEdit>("outputFolderBox");
+}
+
+TEST_F(MainWindowTest, ControlsShowTheRestoredStateAndDriveTheModel) {
+    QSlider* volume = child<QSlider>("volumeSlider");
+    QSlider* rate = child<QSlider>("rateSlider");
+    EXPECT_EQ(volume->value(), 20);
+    EXPECT_EQ(volume->minimum(), 0);
+    EXPECT_EQ(volume->maximum(), 100);
+    EXPECT_EQ(rate->minimum(), -10);
+    EXPECT_EQ(rate->maximum(), 10);
+    EXPECT_EQ(volume->singleStep(), 1);
+    EXPECT_EQ(volume->pageStep(), 5);
+    EXPECT_EQ(child<QLabel>("volumeLabel")->text(), "Volume Level = 20");
+    EXPECT_EQ(child<QLabel>("rateLabel")->text(), "Speech Rate = 0");
+    EXPECT_TRUE(child<QRadioButton>("eachDocumentOption")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("toFolderOption")->isChecked());
+    EXPECT_TRUE(child<QGroupBox>("outputFolderRow")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>("outputFolderBox")->text(), path(QStringLiteral("home/Desktop/")));
+
+    rate->setValue(-4);
+    EXPECT_EQ(child<QLabel>("rateLabel")->text(), "Speech Rate = -4");
+    EXPECT_EQ(store().read("Speech Rate", 0), "-4");
+
+    child<QRadioButton>("besideOriginalOption")->click();
+    EXPECT_FALSE(child<QRadioButton>("toFolderOption")->isChecked());
+    EXPECT_FALSE(child<QGroupBox>("outputFolderRow")->isEnabled());
+    child<QRadioButton>("besideOriginalOption")
+        ->click();  // clicking the selected one keeps it selected
+    EXPECT_TRUE(child<QRadioButton>("besideOriginalOption")->isChecked());
+
+    session->state.setConverting(true);
+    volume->setValue(90);
+    EXPECT_EQ(volume->value(), 20);
+    EXPECT_EQ(host.messages.last(), "You can not adjust because file is being saved now.");
+    session->state.setConverting(false);
+
+    child<QLineEdit>("outputFolderBox")->setText(QStringLiteral("/srv/audio/"));
+    EXPECT_EQ(store().read("Output Folder", ""), "/srv/audio/");
+}
+
+TEST_F(MainWindowTest, TheHourglassStaysWhateverThePointerPasses) {
+    session->state.setHourglass(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    session->state.setHourglass(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheAdviceAndVoiceButtonsGoThroughTheHost) {
+    child<QPushButton>("adviceButton")->click();
+    EXPECT_TRUE(host.messages.last().startsWith("Most Windows software"));
+    host.yesNoAnswers = {true, false};
+    child<QPushButton>("addVoicesButton")->click();
+    child<QPushButton>("addLanguagesButton")->click();
+    EXPECT_EQ(host.openedUrls, QStringList{"https://duckduckgo.com/?q=espeak%20ng%20voices"});
+    child<QPushButton>("refreshVoicesButton")->click();
+    EXPECT_TRUE(host.messages.last().startsWith("Done.\r\rList has been refreshed"));
+}
+
+}  // namespace
+}  // namespace pv
+
+namespace pv {
+namespace {
+
+TEST_F(MainWindowTest, StartConvertingTurnsTheListIntoMp3FilesWithProgressOnTheBar) {
+    const QString doc = path(QStringLiteral("in/story.djvu"));
+    QDir().mkpath(path(QStringLiteral("in")));
+    test::MakeDjvu(doc, {QStringLiteral("Once upon a time, a window spoke.")});
+    session->documents.add(doc);
+    child<QLineEdit>("outputFolderBox")->setText(makeFolder(QStringLiteral("out")));
+    QStringList shown;
+    QProgressBar* bar = child<QProgressBar>("progressBar");
+    QObject::connect(&session->progress, &ProgressModel::textChanged,
+                     [&] { shown << bar->format(); });
+    child<QPushButton>("startButton")->click();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/story.mp3"))));
+    EXPECT_TRUE(shown.contains("Processing: story.djvu"));
+    EXPECT_EQ(bar->format(), "Progress Bar");
+    EXPECT_EQ(host.messages.last(), "Done.");
+}
+
+TEST_F(MainWindowTest, ThePauseWindowHidesTheMainWindowUntilItCloses) {
+    form->show();
+    child<QPushButton>("pausesButton")->click();
+    QWidget* form2 = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "pauseWindow") {
+            form2 = w;
+        }
+    }
+    ASSERT_NE(form2, nullptr);
+    EXPECT_TRUE(form2->isVisible());
+    EXPECT_FALSE(form->isVisible());
+    form2->close();
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingTheIdleWindowEndsTheProgram) {
+    form->show();
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    // Only a window that never ends the loop lets this one fire.
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingDuringARunStopsItThenTheWindowCloses) {
+    QString page;
+    for (int i = 0; i < 12; ++i) {
+        page += QStringLiteral("This sentence keeps the engine busy for a while.\n");
+    }
+    const QString doc = makeDocument(QStringLiteral("in/long.djvu"), {page, page});
+    session->documents.add(doc);
+    const QString out = makeFolder(QStringLiteral("out"));
+    child<QLineEdit>("outputFolderBox")->setText(out);
+    form->show();
+    bool closed = false;
+    host.duringPump = [&] {
+        if (!closed && QFileInfo(tempFolder() + QStringLiteral("/output001.wav")).size() > 0) {
+            closed = true;
+            EXPECT_FALSE(form->close()) << "the window stays until the run has unwound";
+            EXPECT_TRUE(form->isVisible());
+        }
+    };
+    child<QPushButton>("startButton")->click();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(form->closingAfterRun());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(session->state.converting());
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("/long.mp3")));
+    EXPECT_EQ(QDir(tempFolder()).entryList(QDir::Files), QStringList{});
+    EXPECT_FALSE(host.messages.contains("Done."));
+}
+
+}  // namespace
+}  // namespace pv

@@ -1,0 +1,142 @@
+#include "ui/document_list_view.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QSignalBlocker>
+
+#include "documents/document_adding.h"
+#include "documents/list_editing.h"
+#include "session/session.h"
+
+namespace pv {
+
+DocumentListView::DocumentListView(DocumentList& documents, const QString& programFolder)
+    : documents_(documents), drag_(documents), dragCursor_(Qt::ClosedHandCursor) {
+    setObjectName(QStringLiteral("documentList"));
+    setRootIsDecorated(false);
+    setColumnCount(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(false);  // entries are never offered to other programs
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    const QPixmap image(programFolder + QStringLiteral("/drag.ico"));
+    if (!image.isNull()) {
+        dragCursor_ = QCursor(image);
+    }
+    connect(&documents_, &DocumentList::changed, this, &DocumentListView::showEntries);
+    connect(&documents_, &DocumentList::selectionChanged, this, &DocumentListView::showSelection);
+}
+
+int DocumentListView::edgeZone() const {
+    const int row = sizeHintForRow(0);
+    return row > 0 ? row : fontMetrics().height();
+}
+
+int DocumentListView::positionAt(const QPoint& point) const {
+    const QTreeWidgetItem* item = itemAt(point);
+    return item != nullptr ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1 : 0;
+}
+
+void DocumentListView::showEntries() {
+    const QStringList& entries = documents_.entries();
+    const QSignalBlocker quiet(this);
+    while (topLevelItemCount() > entries.size()) {
+        delete takeTopLevelItem(topLevelItemCount() - 1);
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        QTreeWidgetItem* item = topLevelItem(i);
+        if (item == nullptr) {
+            item = new QTreeWidgetItem(this);
+        }
+        item->setText(0, entries[i]);
+    }
+    showSelection(documents_.selected());
+}
+
+void DocumentListView::showSelection(int position) {
+    const QSignalBlocker quiet(this);
+    QTreeWidgetItem* item = position > 0 ? topLevelItem(position - 1) : nullptr;
+    clearSelection();
+    if (item != nullptr) {
+        setCurrentItem(item);
+        item->setSelected(true);
+    }
+}
+
+void DocumentListView::mousePressEvent(QMouseEvent* event) {
+    const int position = positionAt(event->position().toPoint());
+    if (position > 0) {
+        documents_.select(position);
+        setCursor(dragCursor_);
+        drag_.itemClick(position);
+    }
+    drag_.mouseDown();
+    emit entryClicked();
+    event->accept();
+}
+
+void DocumentListView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    ListDrag::Edge edge = ListDrag::Edge::None;
+    if (point.y() < edgeZone()) {
+        edge = ListDrag::Edge::Top;
+    } else if (point.y() > viewport()->height() - edgeZone()) {
+        edge = ListDrag::Edge::Bottom;
+    }
+    const int show = drag_.mouseMove(positionAt(point), edge);
+    if (show > 0) {
+        scrollToItem(topLevelItem(show - 1));
+    }
+    event->accept();
+}
+
+void DocumentListView::mouseReleaseEvent(QMouseEvent* event) {
+    drag_.mouseUp();
+    unsetCursor();
+    event->accept();
+}
+
+void DocumentListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    emit entryDoubleClicked();
+    event->accept();
+}
+
+void DocumentListView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && CarriesLocalFiles(event->mimeData()->urls())) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void DocumentListView::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls() && CarriesLocalFiles(event->mimeData()->urls())) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void DocumentListView::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    emit urlsDropped(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void ConnectListView(DocumentListView& view, Session& session) {
+    Session& s = session;
+    QObject::connect(&view, &DocumentListView::entryClicked, &view,
+                     [&s] { s.readability.showPreview(s.documents, s.preview); });
+    QObject::connect(&view, &DocumentListView::entryDoubleClicked, &view,
+                     [&s] { RemoveSelectedEntry(s.documents, s.state); });
+    QObject::connect(&view, &DocumentListView::urlsDropped, &view,
+                     [&s](const QList<QUrl>& urls) { AddDroppedUrls(s.documents, s.host, urls); });
+}
+
+}  // namespace pv

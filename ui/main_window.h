@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "speech/pause_settings.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace pv {
+
+class DocumentListView;
+class PauseWindow;
+class Session;
+class SpeechSlider;
+
+// The main window. It builds the controls and wires them to the session's objects; what a
+// control does lives in those objects.
+class MainWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The start-up sequence; false when the program must end before showing the window.
+    bool load();
+
+    // The window was closed while a run was under way: the run was asked to stop, and the
+    // window closes once it has unwound.
+    bool closingAfterRun() const { return closeAfterRun_; }
+
+    // Buttons whose work lives elsewhere are wired by whoever owns that work.
+    void onPushButton(const char* objectName, std::function<void()> handler);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildControls();
+    void bindSession();
+    void startConversion();
+    void bindSlider(QSlider* slider, QLabel* label, SpeechSlider& model);
+    void showOutputOptions();
+    void showHourglass(bool on);
+    QPushButton* button(const char* objectName, const QString& caption);
+    QGroupBox* frame(const char* objectName, const QString& caption);
+
+    Session& session_;
+    PauseSettings pauses_;
+    bool closeAfterRun_ = false;
+    std::unique_ptr<PauseWindow> pauseWindow_;
+    QCursor handCursor_;
+
+    DocumentListView* documentList_ = nullptr;
+    QPlainTextEdit* previewBox_ = nullptr;
+    QLineEdit* outputFolderBox_ = nullptr;
+    QGroupBox* outputFolderRow_ = nullptr;
+    QRadioButton* options_[4] = {};
+    QSlider* volumeSlider_ = nullptr;
+    QSlider* rateSlider_ = nullptr;
+    QLabel* volumeLabel_ = nullptr;
+    QLabel* rateLabel_ = nullptr;
+    QComboBox* voiceBox_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+};
+
+}  // namespace pv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QSlider;
+
+namespace pv {
+
+class PauseSettings;
+
+// "Pause Between Options": four sliders 0..3 with their labels and "?" buttons, and "Close".
+// While it is open the main window is hidden; closing it by either way brings that back.
+class PauseWindow : public QWidget {
+    Q_OBJECT
+  public:
+    PauseWindow(PauseSettings& pauses, QWidget* mainWindow);
+
+    // "Pause Between Options" on the main window: hide it, show this window.
+    void open();
+
+  protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    void showRow(int row);
+
+    PauseSettings& pauses_;
+    QWidget* mainWindow_;
+    std::array<QSlider*, 4> sliders_{};
+    std::array<QLabel*, 4> labels_{};
+};
+
+}  // namespace pv
