@@ -12,6 +12,8 @@
 #include "platform/private_temp_folder.h"
 #include "platform/program_folder.h"
 #include "platform/speech_engine.h"
+#include "platform/stop_signals.h"
+#include "platform/work_folder.h"
 #include "session/session.h"
 #include "session/start_up.h"
 #include "speech/pause_settings.h"
@@ -91,6 +93,8 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("number"), QStringLiteral("Pause after each digit, 0 to 3."),
          QStringLiteral("N")},
         {QStringLiteral("list-voices"), QStringLiteral("List the installed voices and exit.")},
+        {QStringLiteral("null"),
+         QStringLiteral("End each written MP3 path with a NUL byte instead of a new line.")},
     });
     args.process(app);
 
@@ -125,9 +129,14 @@ int main(int argc, char* argv[]) {
         host.message(temp.error);
         return kUsageError;
     }
-    // Work on a copy of the user's settings, so that options given here are not remembered.
-    const QString scratchSettings = temp.path + QStringLiteral("/cli-settings.ini");
-    QFile::remove(scratchSettings);
+    // Work on a copy of the user's settings, in a folder of this run's own, so that options given
+    // here are not remembered and other runs never share it.
+    const pv::WorkFolder work(temp.path);
+    if (!work.ok()) {
+        host.message(work.error());
+        return kNotAllProduced;
+    }
+    const QString scratchSettings = work.file(QStringLiteral("cli-settings.ini"));
     QFile::copy(pv::SettingsStore().fileName(), scratchSettings);
     pv::SettingsStore store(scratchSettings);
 
@@ -176,9 +185,23 @@ int main(int argc, char* argv[]) {
     } else if (args.isSet(QStringLiteral("beside"))) {
         session.output.click(pv::OutputOptions::BesideOriginal);
     }
+    QStringList unusable;
     for (const QString& document : args.positionalArguments()) {
+        // A name that is not UTF-8 cannot be opened through the decoded text.
+        if (document.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(document)) {
+            unusable.append(document + QStringLiteral(" (its name is not valid UTF-8)"));
+            continue;
+        }
         session.documents.add(QFileInfo(document).absoluteFilePath());
     }
+    if (session.documents.count() == 0) {
+        for (const QString& line : unusable) {
+            host.note(line);
+        }
+        return kNotAllProduced;
+    }
+    // Ctrl+C or SIGTERM: the run ends its tool, removes its files and returns.
+    const pv::StopSignals stopSignals([&session](int) { session.stop.request(); });
 
     QObject::connect(&session.progress, &pv::ProgressModel::textChanged,
                      [&host](const QString& text) {
@@ -190,8 +213,17 @@ int main(int argc, char* argv[]) {
                          }
                      });
     const pv::RunOutcome outcome = session.newConversionRun().start();
+    const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
     for (const QString& produced : outcome.produced) {
-        std::printf("%s\n", produced.toUtf8().constData());
+        std::fputs(produced.toUtf8().constData(), stdout);
+        std::fputc(end, stdout);
     }
-    return outcome.complete() ? 0 : kNotAllProduced;
+    std::fflush(stdout);
+    for (const QString& line : unusable) {
+        host.note(line);
+    }
+    if (stopSignals.received() != 0) {
+        return 128 + stopSignals.received();
+    }
+    return outcome.complete() && unusable.isEmpty() ? 0 : kNotAllProduced;
 }

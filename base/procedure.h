@@ -40,6 +40,8 @@ class Procedure {
     void skipLine() { line_ = line_ < 0 ? kFirstLine : line_ + kLineStep; }
 
     int line() const { return line_; }
+    // The description of the last step that failed; "" when none has.
+    const QString& lastFailure() const { return lastFailure_; }
 
     static constexpr int kFirstLine = 100;
     static constexpr int kLineStep = 2;
@@ -50,6 +52,7 @@ class Procedure {
     Host& host_;
     ReportLocation location_;
     int line_ = -1;
+    QString lastFailure_;
 };
 
 }  // namespace pv

@@ -1,8 +1,11 @@
 #include "base/run_and_wait.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include "base/progress_model.h"
 #include "base/stop_request.h"
 #include "base/value_text.h"
+
 #include "platform/child_process.h"
 
 namespace pv {
@@ -11,10 +14,44 @@ namespace {
 constexpr int kTicksBeforeCounter = 50;
 constexpr int kTicksPerCreep = 150;
 constexpr int kDefaultWindowStyle = 6;
+
+void restoreBar(const WaitProgress& progress) {
+    if (progress.bar != nullptr) {
+        progress.bar->setText(progress.statusText.isEmpty()
+                                  ? QString::fromLatin1(ProgressModel::kIdleText)
+                                  : progress.statusText);
+    }
+}
+
 }  // namespace
 
 bool RealTimeTicker::tick(ChildProcess& child) {
     return child.waitForEnd(kPollMs);
+}
+
+QString ToolFailure(const QString& program, const ToolResult& result, int stallSeconds) {
+    if (result.stalled) {
+        return QStringLiteral("%1 made no progress for %2 seconds and was ended")
+            .arg(program)
+            .arg(stallSeconds);
+    }
+    if (result.exitCode <= kStartErrorBase + 100 && result.exitCode > kStartErrorBase) {
+        return QStringLiteral("%1 could not be started").arg(program);
+    }
+    // The last line the tool wrote to standard error says what went wrong.
+    QString said;
+    for (const QByteArray& line : result.errorOutput.split('\n')) {
+        if (!line.trimmed().isEmpty()) {
+            said = QString::fromLocal8Bit(line.trimmed());
+        }
+    }
+    if (said.startsWith(program + QStringLiteral(": "))) {
+        said.remove(0, program.size() + 2);  // the tool named itself already
+    }
+    const QString code = result.exitCode < 0 ? QStringLiteral("it crashed")
+                                             : QStringLiteral("exit code %1").arg(result.exitCode);
+    return said.isEmpty() ? QStringLiteral("%1 failed (%2)").arg(program, code)
+                          : QStringLiteral("%1: %2 (%3)").arg(program, said, code);
 }
 
 int NormaliseWindowStyle(int style) {
@@ -49,6 +86,9 @@ ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arg
 
     int tick = 0;
     bool ended = false;
+    QElapsedTimer sinceGrowth;
+    sinceGrowth.start();
+    qint64 outputSize = -1;
     do {
         ended = clock.tick(child);
         child.errorOutput();  // keeps only the end of a chatty tool's output
@@ -56,6 +96,18 @@ ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arg
         if (!ended && progress.stop != nullptr && progress.stop->requested()) {
             child.kill();
             throw RunStopped{};
+        }
+        if (!ended && progress.stallSeconds > 0) {
+            const qint64 size = QFileInfo(progress.outputFile).size();
+            if (size != outputSize) {
+                outputSize = size;
+                sinceGrowth.restart();
+            } else if (sinceGrowth.elapsed() >= progress.stallSeconds * qint64{1000}) {
+                child.kill();
+                ToolResult stalled{child.exitCode(), child.errorOutput(), true};
+                restoreBar(progress);
+                return stalled;
+            }
         }
         if (bar != nullptr) {
             ++tick;
@@ -74,10 +126,7 @@ ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arg
         }
     } while (!ended);
 
-    if (bar != nullptr) {
-        bar->setText(progress.statusText.isEmpty() ? QString::fromLatin1(ProgressModel::kIdleText)
-                                                   : progress.statusText);
-    }
+    restoreBar(progress);
     return {child.exitCode(), child.errorOutput()};
 }
 

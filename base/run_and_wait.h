@@ -33,6 +33,20 @@ struct WaitProgress {
     int startValue = 0;                 // the bar's value before the wait
     int fileCount = 0;                  // documents sharing the bar; 0 when there is no count
     const StopRequest* stop = nullptr;  // when it is requested, the tool is ended
+    // A tool whose output file has not grown for this long, and that has not ended, is ended
+    // and reported as stalled. 0: no limit.
+    QString outputFile;
+    int stallSeconds = 0;
+
+    static WaitProgress OnBar(ProgressModel* bar, const QString& statusText = QString(),
+                              int startValue = 0, int fileCount = 0) {
+        WaitProgress wait;
+        wait.bar = bar;
+        wait.statusText = statusText;
+        wait.startValue = startValue;
+        wait.fileCount = fileCount;
+        return wait;
+    }
 };
 
 // Window styles 0..6 are kept; anything else becomes 6. They have no effect here.
@@ -48,8 +62,13 @@ inline constexpr int kStartErrorBase = -2147221504;
 struct ToolResult {
     int exitCode = 0;
     QByteArray errorOutput;
-    bool succeeded() const { return exitCode == 0; }
+    bool stalled = false;  // ended by us after making no progress
+    bool succeeded() const { return exitCode == 0 && !stalled; }
 };
+
+// Why a tool failed, in its own words where it gave any: "lame: Error writing mp3 output (exit
+// code 1)", "djvutxt made no progress for 180 seconds and was ended".
+QString ToolFailure(const QString& program, const ToolResult& result, int stallSeconds = 0);
 
 // Runs a program (no shell) and waits for it while pumping events, with a "Please wait.. N"
 // counter on the bar after 50 ticks and a slow creep of its value. When a stop is

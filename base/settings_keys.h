@@ -37,6 +37,12 @@ inline constexpr char kSpace[] = "Space";
 inline constexpr char kNumber[] = "Number";
 inline constexpr int kPauseDefault = 0;
 
+// How long a tool may run without writing anything before it is ended, in seconds.
+inline constexpr char kToolStallLimit[] = "Tool Stall Seconds";
+inline constexpr int kToolStallLimitDefault = 180;
+inline constexpr int kToolStallLimitMinimum = 5;
+inline constexpr int kToolStallLimitMaximum = 3600;
+
 // The sample list recorded at the first start, scrambled.
 inline constexpr char kSnapshot[] = "Snapshot";
 

@@ -8,16 +8,20 @@
 #include "base/procedure.h"
 #include "base/progress_model.h"
 #include "base/run_state.h"
+#include "base/settings_keys.h"
 #include "base/settings_store.h"
 #include "base/stop_request.h"
 #include "conversion/mp3_encoding.h"
 #include "conversion/output_options.h"
+#include "conversion/result_names.h"
 #include "conversion/speech_to_wav.h"
 #include "conversion/text_chunker.h"
 #include "documents/document_list.h"
+#include "documents/page_files.h"
 #include "documents/text_extraction.h"
 #include "platform/external_tools.h"
 #include "platform/file_probe.h"
+#include "platform/work_folder.h"
 #include "speech/speech_slider.h"
 #include "speech/voice_list.h"
 
@@ -33,6 +37,8 @@ const QString kJoinedName = QStringLiteral("Joined.mp3");
 const QString kNoText = QStringLiteral("no text could be extracted from it");
 const QString kVanished = QStringLiteral("the file is missing or cannot be read");
 const QString kNotEncoded = QStringLiteral("the encoder wrote no MP3 file");
+const QString kExtractor = QString::fromLatin1(kExtractorProgram);
+const QString kEncoder = QString::fromLatin1(kEncoderProgram);
 
 // True when the extracted text holds anything to speak, read without loading it whole.
 bool hasText(const QString& textFile) {
@@ -86,15 +92,26 @@ class ConvertingGuard {
 }  // namespace
 
 QString ConversionRun::temp(const QString& name) const {
-    return cx_.tempFolder + u'/' + name;
+    return work_ != nullptr ? work_->file(name) : QString();
 }
 
-QString ConversionRun::DoneMessage(const QStringList& notProduced) {
-    if (notProduced.isEmpty()) {
-        return QStringLiteral("Done.");
+QString ConversionRun::DoneMessage(const RunOutcome& outcome) {
+    QString text = QStringLiteral("Done.");
+    if (!outcome.renamed.isEmpty()) {
+        text += QStringLiteral(
+                    "\r\n\r\nThese MP3 files got a name of their own, since another "
+                    "listed document has the same name:\r\n") +
+                outcome.renamed.join(QStringLiteral("\r\n"));
     }
-    return QStringLiteral("Done.\r\n\r\nThese documents produced no MP3 file:\r\n") +
-           notProduced.join(QStringLiteral("\r\n"));
+    if (!outcome.incomplete.isEmpty()) {
+        text += QStringLiteral("\r\n\r\nThese MP3 files hold only part of their document:\r\n") +
+                outcome.incomplete.join(QStringLiteral("\r\n"));
+    }
+    if (!outcome.notProduced.isEmpty()) {
+        text += QStringLiteral("\r\n\r\nThese documents produced no MP3 file:\r\n") +
+                outcome.notProduced.join(QStringLiteral("\r\n"));
+    }
+    return text;
 }
 
 void ConversionRun::notProduced(const QString& what, const QString& why) {
@@ -123,9 +140,16 @@ void ConversionRun::showProgressValue(int row) {
     cx_.progress.setValue(rows > 0 ? static_cast<double>(row) / rows * 100.0 : 0.0);
 }
 
-WaitProgress ConversionRun::toolProgress() {
-    return WaitProgress{&cx_.progress, cx_.progress.text(), static_cast<int>(cx_.progress.value()),
-                        in_.documents.count(), &cx_.stop};
+WaitProgress ConversionRun::toolProgress(const QString& outputFile) {
+    WaitProgress wait;
+    wait.bar = &cx_.progress;
+    wait.statusText = cx_.progress.text();
+    wait.startValue = static_cast<int>(cx_.progress.value());
+    wait.fileCount = in_.documents.count();
+    wait.stop = &cx_.stop;
+    wait.outputFile = outputFile;
+    wait.stallSeconds = stallSeconds_;
+    return wait;
 }
 
 void ConversionRun::pump() {
@@ -133,14 +157,30 @@ void ConversionRun::pump() {
     cx_.stop.throwIfRequested();
 }
 
-bool ConversionRun::extract(const QString& document, const QString& text) {
-    // Nothing of the previous document may stand in for this one.
+QString ConversionRun::extract(const QString& document, const QString& text) {
+    // Page files of an indirect document that are gone or are no files are left out: the
+    // extractor would skip them silently, or wait forever on a FIFO.
+    const PageFiles pages = ReadPageFiles(cx_.host, document, work_->path());
+    if (pages.indirect && pages.presentPages.isEmpty()) {
+        return QStringLiteral("all %1 of its pages are missing").arg(pages.pageCount);
+    }
+    if (pages.anyMissing()) {
+        missingPages_ = pages.missingText();
+    }
     DeleteFileQuietly(text);
-    proc_->step([&] {
-        ExtractText(cx_.host, document, text, toolProgress());
+    ToolResult extraction;
+    const bool ran = proc_->step([&] {
+        extraction = ExtractText(cx_.host, document, text, toolProgress(text),
+                                 pages.anyMissing() ? pages.pageSpec() : QString());
         waitUntilListed(text);
     });
-    return hasText(text);
+    if (!ran) {
+        return proc_->lastFailure();
+    }
+    if (!extraction.succeeded()) {
+        return ToolFailure(kExtractor, extraction, stallSeconds_);
+    }
+    return hasText(text) ? QString() : kNoText;
 }
 
 void ConversionRun::waitUntilListed(const QString& path) {
@@ -178,11 +218,18 @@ RunOutcome ConversionRun::start() {
     outcome_ = RunOutcome{};
     Procedure proc(cx_.host, ReportLocation::StartConversion);
     proc_ = &proc;
+    // A folder of this run's own: nothing is shared by name with another run or a preview.
+    WorkFolder work(cx_.tempFolder);
+    work_ = &work;
     if (refused()) {
         proc_ = nullptr;
+        work_ = nullptr;
         return outcome_;
     }
     outcome_.ran = true;
+    stallSeconds_ =
+        std::clamp(in_.store.readWholeNumber(keys::kToolStallLimit, keys::kToolStallLimitDefault),
+                   keys::kToolStallLimitMinimum, keys::kToolStallLimitMaximum);
     try {
         proc.step([&] { cx_.state.setHourglass(true); });
         proc.step([&] {
@@ -194,10 +241,10 @@ RunOutcome ConversionRun::start() {
         });
     } catch (const RunStopped&) {
         outcome_.stopped = true;
-        removeUnfinishedWork();
     }
     finish();
     proc_ = nullptr;
+    work_ = nullptr;
     return outcome_;
 }
 
@@ -220,27 +267,11 @@ bool ConversionRun::refused() {
     if (!refuse) {
         proc_->step([&] {
             const QString missing = MissingToolsMessage();
-            refuse = refuseWhen(!missing.isEmpty(), missing);
+            refuse =
+                refuseWhen(!missing.isEmpty(), missing) || refuseWhen(!work_->ok(), work_->error());
         });
     }
     return refuse;
-}
-
-void ConversionRun::removeUnfinishedWork() {
-    for (const char* name : {"output.txt", "output1.txt"}) {
-        DeleteFileQuietly(temp(QString::fromLatin1(name)));
-    }
-    const QString text = temp(QStringLiteral("output.txt"));
-    for (int k = 1; k <= pieces_; ++k) {
-        for (const char* extension : {"txt", "wav", "mp3"}) {
-            DeleteFileQuietly(PieceFileName(text, k, QString::fromLatin1(extension)));
-        }
-    }
-    // A result this run began to write is not whole.
-    if (!result_.isEmpty() && StampOf(result_) != resultBefore_) {
-        DeleteFileQuietly(result_);
-    }
-    result_.clear();
 }
 
 bool ConversionRun::beginDocument(int row, const QString& document, bool repaint) {
@@ -270,24 +301,34 @@ void ConversionRun::eachDocumentMode() {
     const int rows = in_.documents.count();
     const QString text = temp(QStringLiteral("output.txt"));
     listForm_ = false;
+    ResultNames names;
     for (int i = 1; i <= rows; ++i) {
         const QString document = in_.documents.textAt(i);
         if (!beginDocument(i, document, true)) {
             continue;
         }
-        if (!extract(document, text)) {
+        missingPages_.clear();
+        const QString failure = extract(document, text);
+        if (!failure.isEmpty()) {
             DeleteFileQuietly(text);
-            notProduced(document, kNoText);
+            notProduced(document, failure);
             continue;
         }
-        const QString result = resultPathFor(
+        const QString wanted = resultPathFor(
             document, StripExtension(FileNamePart(document)) + QStringLiteral(".mp3"));
-        if (wouldOverwriteADocument(result)) {
+        if (wouldOverwriteADocument(wanted)) {
             DeleteFileQuietly(text);
             notProduced(document, QStringLiteral("its MP3 file would replace a listed document"));
             continue;
         }
-        convertInto(result, document);
+        const QString result = names.claim(wanted);
+        if (result != wanted) {
+            outcome_.renamed.append(document + QStringLiteral(" -> ") + result);
+        }
+        const QString missing = missingPages_;
+        if (convertInto(result, document) && !missing.isEmpty()) {
+            outcome_.incomplete.append(result + QStringLiteral(" (") + missing + u')');
+        }
     }
 }
 
@@ -304,6 +345,7 @@ void ConversionRun::allInOneMode() {
     });
     const int rows = in_.documents.count();
     QString lastDocument;
+    QStringList missing;
     bool anyText = false;
     for (int i = 1; i <= rows; ++i) {
         const QString document = in_.documents.textAt(i);
@@ -311,91 +353,126 @@ void ConversionRun::allInOneMode() {
         if (!beginDocument(i, document, false)) {
             continue;
         }
-        bool contributed = false;
-        if (extract(document, text)) {
+        missingPages_.clear();
+        QString failure = extract(document, text);
+        if (failure.isEmpty()) {
             proc_->step([&] {
                 if (appendFile(text, joined)) {
                     joined.write("\r\n");
-                    contributed = true;
+                } else {
+                    failure = kNoText;
                 }
             });
         }
         DeleteFileQuietly(text);
-        if (contributed) {
+        if (failure.isEmpty()) {
             anyText = true;
+            if (!missingPages_.isEmpty()) {
+                missing.append(document + QStringLiteral(": ") + missingPages_);
+            }
         } else {
-            notProduced(document, kNoText);
+            notProduced(document, failure);
         }
     }
-    proc_->step([&] {
+    const bool written = proc_->step([&] {
         joined.close();
         if (joined.error() != QFileDevice::NoError) {
             throw AppError::cannotWrite(joinedText, joined.errorString());
         }
     });
     waitUntilListed(joinedText);
+    const QString result = resultPathFor(lastDocument, kJoinedName);
+    if (!written) {
+        notProduced(result, proc_->lastFailure());
+        return;
+    }
     if (!anyText || !PathExists(joinedText)) {
         DeleteFileQuietly(joinedText);
         return;
     }
-    const QString result = resultPathFor(lastDocument, kJoinedName);
     if (wouldOverwriteADocument(result)) {
         DeleteFileQuietly(joinedText);
         notProduced(result, QStringLiteral("it would replace a listed document"));
         return;
     }
     listForm_ = true;
-    convertInto(result, result);
+    if (convertInto(result, result) && !missing.isEmpty()) {
+        outcome_.incomplete.append(result + QStringLiteral(" (") +
+                                   missing.join(QStringLiteral("; ")) + u')');
+    }
 }
 
-void ConversionRun::convertInto(const QString& result, const QString& what) {
-    result_ = result;
-    resultBefore_ = StampOf(result);
-    proc_->step([&] {
+bool ConversionRun::convertInto(const QString& result, const QString& what) {
+    const FileStamp before = StampOf(result);
+    failure_.clear();
+    const bool converted = proc_->step([&] {
         advance();
         pump();
         convertText(result);
     });
-    // Only a file the encoder wrote now counts, not one an earlier run left there.
-    const FileStamp after = StampOf(result);
-    result_.clear();
-    if (after.exists && after.size > 0 && after != resultBefore_) {
-        outcome_.produced.append(result);
-    } else {
-        notProduced(what, kNotEncoded);
+    if (!converted) {
+        failure_ = proc_->lastFailure();
     }
+    // Only a file made whole now counts, not one an earlier run left there.
+    const FileStamp after = StampOf(result);
+    if (failure_.isEmpty() && after.exists && after.size > 0 && after != before) {
+        outcome_.produced.append(result);
+        return true;
+    }
+    notProduced(what, failure_.isEmpty() ? kNotEncoded : failure_);
+    return false;
 }
 
 void ConversionRun::convertText(const QString& result) {
     const QString text = temp(QStringLiteral("output.txt"));
     pieces_ = 1;
-    proc_->step([&] { pieces_ = CutIntoPieces(cx_.host, in_.store, in_.rate.value(), text); });
+    if (!proc_->step(
+            [&] { pieces_ = CutIntoPieces(cx_.host, in_.store, in_.rate.value(), text); })) {
+        failure_ = proc_->lastFailure();
+        return;
+    }
     const int pieces = pieces_;
     const SpeakSettings voice{in_.voices.index(), in_.volume.value(), in_.rate.value()};
-    for (int k = 1; k <= pieces; ++k) {
+    for (int k = 1; k <= pieces && failure_.isEmpty(); ++k) {
         const QString pieceText = PieceFileName(text, k);
         const QString pieceWav = PieceFileName(text, k, QStringLiteral("wav"));
         const QString pieceMp3 = PieceFileName(text, k, QStringLiteral("mp3"));
-        proc_->step([&] {
+        const bool done = proc_->step([&] {
             advance();
             pump();
             DeleteFileQuietly(pieceWav);
-            SpeakToWav(cx_.host, cx_.engine, pieceText, pieceWav, voice, &cx_.stop);
-            if (PathExists(pieceWav)) {
-                advance();
-                pump();
-                EncodeMp3(cx_.host, pieceWav, pieces == 1 ? result : pieceMp3, toolProgress());
-                DeleteFileQuietly(pieceWav);
+            failure_ = SpeakToWav(cx_.host, cx_.engine, pieceText, pieceWav, voice, &cx_.stop);
+            DeleteFileQuietly(pieceText);
+            if (!failure_.isEmpty()) {
+                return;
             }
-        });
-    }
-    advance();
-    if (pieces > 1) {
-        proc_->step([&] {
             advance();
             pump();
-            JoinMp3Pieces(cx_.host, text, pieces, result);
+            const ToolResult encoding =
+                EncodeMp3(cx_.host, pieceWav, pieceMp3, toolProgress(pieceMp3));
+            DeleteFileQuietly(pieceWav);
+            if (!encoding.succeeded()) {
+                failure_ = ToolFailure(kEncoder, encoding, stallSeconds_);
+            }
         });
+        if (!done && failure_.isEmpty()) {
+            failure_ = proc_->lastFailure();
+        }
+    }
+    if (!failure_.isEmpty()) {
+        return;  // the work folder goes with the pieces made so far
+    }
+    advance();
+    // Every result is put in place whole, under a temporary name first.
+    const auto publish = [&] { JoinMp3Pieces(cx_.host, text, pieces, result); };
+    const bool published = pieces > 1 ? proc_->step([&] {
+        advance();
+        pump();
+        publish();
+    })
+                                      : proc_->step(publish);
+    if (!published) {
+        failure_ = proc_->lastFailure();
     }
 }
 
@@ -404,7 +481,7 @@ void ConversionRun::finish() {
     proc_->step([&] { cx_.progress.setValue(0); });
     proc_->step([&] { cx_.progress.setText(QString::fromLatin1(ProgressModel::kIdleText)); });
     if (!outcome_.stopped) {
-        proc_->step([&] { cx_.host.message(DoneMessage(outcome_.notProduced)); });
+        proc_->step([&] { cx_.host.message(DoneMessage(outcome_)); });
     }
 }
 

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include "base/run_and_wait.h"
-#include "platform/file_probe.h"
 
 namespace pv {
 
@@ -18,6 +17,7 @@ class SpeechEngine;
 class SpeechSlider;
 class StopRequest;
 class VoiceList;
+class WorkFolder;
 
 // What a run left behind: the MP3 files it wrote, and each document (or result) that produced
 // none, with the reason.
@@ -26,7 +26,11 @@ struct RunOutcome {
     bool stopped = false;  // a stop was requested and the run unwound
     QStringList produced;
     QStringList notProduced;
-    bool complete() const { return ran && !stopped && notProduced.isEmpty(); }
+    QStringList incomplete;  // produced, but pages of the document were missing
+    QStringList renamed;     // "document -> result" where a name was taken already
+    bool complete() const {
+        return ran && !stopped && notProduced.isEmpty() && incomplete.isEmpty();
+    }
 };
 
 // What a run converts, and how it sounds. The pause counts are read from the store.
@@ -51,8 +55,9 @@ struct ConversionContext {
 
 // "Start Converting": walks the document list and turns each document into an MP3 file (or all
 // of them into Joined.mp3), beside the documents or in the output folder, showing progress on the
-// bar. The window and the command line both run it. A requested stop ends the tool at work,
-// removes the working files and the result being written, and returns.
+// bar. The window and the command line both run it. Its working files live in a folder of its
+// own, removed when it ends. Every tool's exit status is checked; a result is put in place whole
+// or not at all. A requested stop ends the tool at work and returns.
 class ConversionRun {
   public:
     ConversionRun(const ConversionInputs& inputs, const ConversionContext& context)
@@ -60,7 +65,7 @@ class ConversionRun {
 
     RunOutcome start();
 
-    static QString DoneMessage(const QStringList& notProduced);
+    static QString DoneMessage(const RunOutcome& outcome);
 
   private:
     bool refused();
@@ -68,15 +73,14 @@ class ConversionRun {
     void allInOneMode();
     // Shows document `row` on the bar; false when the document is gone.
     bool beginDocument(int row, const QString& document, bool repaint);
-    // Extracts a document's text; false when it holds nothing to speak.
-    bool extract(const QString& document, const QString& text);
-    // Converts T/output.txt into `result` and records whether the MP3 was written.
-    void convertInto(const QString& result, const QString& what);
-    // Cuts, speaks, encodes and joins T/output.txt into `result`.
+    // Extracts a document's text; "" when it holds something to speak, else why not.
+    QString extract(const QString& document, const QString& text);
+    // Converts output.txt into `result`; records and returns whether the MP3 was made.
+    bool convertInto(const QString& result, const QString& what);
+    // Cuts, speaks, encodes and joins output.txt into `result`; sets failure_ when it cannot.
     void convertText(const QString& result);
-    WaitProgress toolProgress();
+    WaitProgress toolProgress(const QString& outputFile);
     void finish();
-    void removeUnfinishedWork();
 
     QString temp(const QString& name) const;
     QString resultPathFor(const QString& document, const QString& fileName) const;
@@ -90,14 +94,16 @@ class ConversionRun {
 
     ConversionInputs in_;
     ConversionContext cx_;
-    Procedure* proc_ = nullptr;  // the guard of the run under way
+    Procedure* proc_ = nullptr;   // the guard of the run under way
+    WorkFolder* work_ = nullptr;  // its working folder
     RunOutcome outcome_;
     int tick_ = 0;
     int row_ = 0;  // the document whose progress form is shown; 0: the list's form
     bool listForm_ = false;
-    int pieces_ = 0;          // pieces of the text being converted
-    QString result_;          // the result being written, until it is whole
-    FileStamp resultBefore_;  // that file before this run touched it
+    int pieces_ = 0;        // pieces of the text being converted
+    int stallSeconds_ = 0;  // how long a tool may make no progress
+    QString failure_;       // why the document being converted produced no MP3
+    QString missingPages_;  // "2 of 86 pages are missing" for the document being converted
 };
 
 }  // namespace pv

@@ -6,7 +6,6 @@
 #include "base/app_error.h"
 #include "base/file_utils.h"
 #include "base/path_utils.h"
-#include "base/procedure.h"
 #include "conversion/text_chunker.h"
 #include "platform/external_tools.h"
 
@@ -17,14 +16,11 @@ constexpr int kHiddenWindow = 0;
 constexpr qint64 kCopyBlock = 1 << 20;
 }  // namespace
 
-void EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
-               const WaitProgress& progress) {
-    Procedure proc(host, ReportLocation::EncodeMp3);
-    proc.step([&] {
-        RunAndWait(host, QString::fromLatin1(kEncoderProgram),
-                   {QStringLiteral("-h"), PathArgument(wavFile), PathArgument(mp3File)},
-                   kHiddenWindow, progress);
-    });
+ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
+                     const WaitProgress& progress) {
+    return RunAndWait(host, QString::fromLatin1(kEncoderProgram),
+                      {QStringLiteral("-h"), PathArgument(wavFile), PathArgument(mp3File)},
+                      kHiddenWindow, progress);
 }
 
 void JoinMp3Pieces(Host& host, const QString& pieceBase, int pieceCount, const QString& result) {
@@ -43,7 +39,10 @@ void JoinMp3Pieces(Host& host, const QString& pieceBase, int pieceCount, const Q
     for (int k = 1; k <= pieceCount; ++k) {
         QFile piece(PieceFileName(pieceBase, k, QStringLiteral("mp3")));
         if (!piece.open(QIODevice::ReadOnly)) {
-            continue;  // a piece the encoder did not write adds nothing
+            // A result is never made from a subset of its pieces.
+            out.cancelWriting();
+            deletePieces();
+            throw AppError::cannotRead(piece.fileName(), piece.errorString());
         }
         QByteArray block;
         while (!(block = piece.read(kCopyBlock)).isEmpty()) {

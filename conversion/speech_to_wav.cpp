@@ -55,15 +55,15 @@ QString VoiceAdvice(const QString& engineDescription) {
            QStringLiteral("\r\rPlease try selecting another voice from the dropdown.");
 }
 
-void SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile, const QString& wavFile,
-                const SpeakSettings& settings, const StopRequest* stop) {
+QString SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile,
+                   const QString& wavFile, const SpeakSettings& settings, const StopRequest* stop) {
     Procedure proc(host, ReportLocation::SpeakToWav);
     WavFileWriter wav(engine.sampleRate() > 0 ? engine.sampleRate() : 22050);
     QFile piece(textFile);
     if (!proc.step([&] { wav.open(wavFile); })) {
-        return;
+        return proc.lastFailure();
     }
-    proc.step([&] {
+    const bool readable = proc.step([&] {
         if (!piece.open(QIODevice::ReadOnly)) {
             throw AppError::cannotRead(textFile, piece.errorString());
         }
@@ -96,19 +96,22 @@ void SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile, const
     if (stop != nullptr) {
         stop->throwIfRequested();
     }
+    QString failure = readable ? QString() : proc.lastFailure();
     try {
         speaking.get();
     } catch (const VoiceUnavailable& e) {
         host.message(VoiceAdvice(e.description()));
-    } catch (...) {
-        // The engine's other failures leave whatever audio it made; the caller goes on with it.
+        failure = e.description();
+    } catch (const SpeechError& e) {
+        failure = e.description();  // part of the piece was not spoken
     }
-    proc.step([&] {
+    const bool closed = proc.step([&] {
         if (writeFailed) {
             std::rethrow_exception(writeError);
         }
         wav.close();
     });
+    return closed ? failure : proc.lastFailure();
 }
 
 }  // namespace pv

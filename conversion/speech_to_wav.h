@@ -17,8 +17,10 @@ QString VoiceAdvice(const QString& engineDescription);
 // Speaks one piece file into a 22,050 Hz 16-bit mono WAV file with the given voice, volume and
 // rate. The WAV file exists from the start, even when the piece is empty or speaking fails. The
 // engine works on a worker thread while this thread keeps pumping events; the call returns when
-// the whole piece is spoken, or throws RunStopped when a stop was requested meanwhile.
-void SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile, const QString& wavFile,
-                const SpeakSettings& settings, const StopRequest* stop = nullptr);
+// the whole piece is spoken, or throws RunStopped when a stop was requested meanwhile. Returns ""
+// when the WAV file holds the whole piece, else why not (also reported through the host).
+QString SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile,
+                   const QString& wavFile, const SpeakSettings& settings,
+                   const StopRequest* stop = nullptr);
 
 }  // namespace pv

@@ -10,6 +10,7 @@
 #include "documents/preview_text.h"
 #include "documents/text_extraction.h"
 #include "platform/file_probe.h"
+#include "platform/work_folder.h"
 
 namespace pv {
 
@@ -53,10 +54,14 @@ void ReadabilityCheck::showPreview(const DocumentList& documents, PreviewText& p
         return;
     }
     proc.step([&] { state_.setHourglass(true); });
-    const QString text = CheckTextFile(tempFolder_, document);
+    // A folder of its own: a run or another check never shares a file with this one.
+    const WorkFolder work(tempFolder_);
+    const QString text = CheckTextFile(work.path(), document);
     proc.step([&] {
-        DeleteFileQuietly(text);  // only this extraction's text may be shown
-        ExtractText(host_, document, text, {&progress_, QString(), 0, 0});
+        if (!work.ok()) {
+            throw AppError(work.error());
+        }
+        ExtractText(host_, document, text, WaitProgress::OnBar(&progress_));
     });
     proc.step([&] {
         if (PathExists(text)) {
@@ -69,10 +74,13 @@ void ReadabilityCheck::showPreview(const DocumentList& documents, PreviewText& p
 
 void ReadabilityCheck::check(const QString& document) {
     Procedure proc(host_, ReportLocation::CheckReadable);
-    const QString text = CheckTextFile(tempFolder_, document);
+    const WorkFolder work(tempFolder_);
+    const QString text = CheckTextFile(work.path(), document);
     proc.step([&] {
-        DeleteFileQuietly(text);
-        ExtractText(host_, document, text, {&progress_, QString(), 0, 0});
+        if (!work.ok()) {
+            throw AppError(work.error());
+        }
+        ExtractText(host_, document, text, WaitProgress::OnBar(&progress_));
     });
     proc.step([&] {
         if (CappedFileSize(text) < kReadableBytes) {

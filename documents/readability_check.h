@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+
 #include <utility>
+#include "base/run_and_wait.h"
 
 namespace pv {
 

@@ -8,14 +8,19 @@ namespace {
 constexpr int kHiddenWindow = 0;
 }
 
-QStringList ExtractorArguments(const QString& document, const QString& textFile) {
-    return {QStringLiteral("-escape"), PathArgument(document), PathArgument(textFile)};
+QStringList ExtractorArguments(const QString& document, const QString& textFile,
+                               const QString& pages) {
+    QStringList arguments{QStringLiteral("-escape")};
+    if (!pages.isEmpty()) {
+        arguments.append(QStringLiteral("-page=") + pages);
+    }
+    return arguments << PathArgument(document) << PathArgument(textFile);
 }
 
 ToolResult ExtractText(Host& host, const QString& document, const QString& textFile,
-                       const WaitProgress& progress) {
+                       const WaitProgress& progress, const QString& pages) {
     return RunAndWait(host, QString::fromLatin1(kExtractorProgram),
-                      ExtractorArguments(document, textFile), kHiddenWindow, progress);
+                      ExtractorArguments(document, textFile, pages), kHiddenWindow, progress);
 }
 
 }  // namespace pv

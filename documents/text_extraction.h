@@ -10,10 +10,12 @@ namespace pv {
 
 // The extractor's arguments: `djvutxt -escape SOURCE TARGET`. The escapes keep the text file
 // plain ASCII; DecodeEscapes turns them back.
-QStringList ExtractorArguments(const QString& document, const QString& textFile);
+// With a page list ("1-3,7"), only those pages are read.
+QStringList ExtractorArguments(const QString& document, const QString& textFile,
+                               const QString& pages = QString());
 
 // Runs the extractor on a document through RunAndWait (hidden window).
 ToolResult ExtractText(Host& host, const QString& document, const QString& textFile,
-                       const WaitProgress& progress);
+                       const WaitProgress& progress, const QString& pages = QString());
 
 }  // namespace pv

@@ -10,6 +10,8 @@ inline constexpr char kExtractorProgram[] = "djvutxt";
 inline constexpr char kExtractorPackage[] = "djvulibre-bin";
 inline constexpr char kEncoderProgram[] = "lame";
 inline constexpr char kEncoderPackage[] = "lame";
+// Unpacks the compressed directory of an indirect document (same package as the extractor).
+inline constexpr char kBzzProgram[] = "bzz";
 
 // One message naming each missing tool and its Debian package; "" when all are there.
 QString MissingToolsMessage();

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/work_folder.h"
+
 namespace pv {
 
 QString TempFolderBase() {
@@ -57,6 +59,8 @@ TempFolderResult OpenPrivateTempFolder(const QString& base) {
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         return refuse(QStringLiteral("other users may write to it"));
     }
+    // Work folders of runs whose process is gone (killed, or the machine went down).
+    RemoveAbandonedWorkFolders(path);
     return TempFolderResult{path, QString()};
 }
 

@@ -5,7 +5,7 @@
 namespace pv {
 
 // The program's own working folder: <base>/pagevoice-<uid>, where base is $TEMP, else $TMPDIR,
-// else /tmp. Working files have fixed names, so the folder must be ours alone.
+// else /tmp. Each run works in a folder of its own inside it (see WorkFolder).
 struct TempFolderResult {
     QString path;   // set when the folder is safe to use
     QString error;  // a message for the user otherwise
@@ -15,7 +15,8 @@ struct TempFolderResult {
 QString TempFolderBase();
 
 // Creates the folder with mode 0700 when missing. An existing one must be a real folder (not a
-// link) owned by this user and writable by nobody else.
+// link) owned by this user and writable by nobody else. Work folders left in it by processes
+// that are gone are removed.
 TempFolderResult OpenPrivateTempFolder();
 TempFolderResult OpenPrivateTempFolder(const QString& base);
 

@@ -73,13 +73,16 @@ TEST(RunAndWait, AQuickToolNeverShowsTheWaitingText) {
     ProgressModel bar;
     QStringList seen;
     QObject::connect(&bar, &ProgressModel::textChanged, [&](const QString& t) { seen << t; });
-    EXPECT_EQ(RunAndWait(host, QStringLiteral("true"), {}, 0, {&bar, QString(), 0, 0}).exitCode, 0);
+    EXPECT_EQ(
+        RunAndWait(host, QStringLiteral("true"), {}, 0, WaitProgress::OnBar(&bar, QString(), 0, 0))
+            .exitCode,
+        0);
     EXPECT_EQ(bar.text(), "Progress Bar");
     bar.setText(QStringLiteral("Processing: a.djvu"));
     seen.clear();
     EXPECT_EQ(
         RunAndWait(host, QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")}, 0,
-                   {&bar, QStringLiteral("Processing: a.djvu"), 20, 5})
+                   WaitProgress::OnBar(&bar, QStringLiteral("Processing: a.djvu"), 20, 5))
             .exitCode,
         3);
     EXPECT_TRUE(seen.isEmpty()) << seen.join('|').toStdString();
@@ -91,8 +94,8 @@ TEST(RunAndWait, ALongPreviewWaitCountsAndCreeps) {
     test::ScriptedHost host;
     ProgressModel bar;
     CountingTicker ticker(210, &bar);
-    RunAndWait(host, QStringLiteral("sleep"), {QStringLiteral("60")}, 0, {&bar, QString(), 0, 0},
-               &ticker);
+    RunAndWait(host, QStringLiteral("sleep"), {QStringLiteral("60")}, 0,
+               WaitProgress::OnBar(&bar, QString(), 0, 0), &ticker);
     // Ticks 1..49 leave the text alone; tick 50 shows 0, tick 51 shows 1, ...
     EXPECT_EQ(ticker.texts[48], "Progress Bar");
     EXPECT_EQ(ticker.texts[49], "Please wait.. 0");
@@ -111,8 +114,8 @@ TEST(RunAndWait, AConversionWaitPrefixesTheStatusText) {
     const QString status =
         QStringLiteral("Processing file 1 of 5.. Please do not click on anything.. 3");
     CountingTicker ticker(360, &bar);
-    RunAndWait(host, QStringLiteral("sleep"), {QStringLiteral("60")}, 0, {&bar, status, 20, 5},
-               &ticker);
+    RunAndWait(host, QStringLiteral("sleep"), {QStringLiteral("60")}, 0,
+               WaitProgress::OnBar(&bar, status, 20, 5), &ticker);
     EXPECT_EQ(ticker.texts[60], status + ", Please wait.. 11");
     EXPECT_DOUBLE_EQ(ticker.values[49], 20);
     EXPECT_DOUBLE_EQ(ticker.values[199], 22);
@@ -187,9 +190,10 @@ TEST(RunAndWait, AProgramThatCannotStartGivesANegativeNumberAtOnce) {
         {"/etc/passwd", -2147221434},
     };
     for (const auto& [program, code] : cases) {
-        EXPECT_EQ(
-            RunAndWait(host, QString::fromLatin1(program), {}, 0, {&bar, QString(), 0, 0}).exitCode,
-            code)
+        EXPECT_EQ(RunAndWait(host, QString::fromLatin1(program), {}, 0,
+                             WaitProgress::OnBar(&bar, QString(), 0, 0))
+                      .exitCode,
+                  code)
             << program;
     }
     EXPECT_EQ(host.pumps, 0);  // no wait at all

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
+#include <QSet>
 
 #include "platform/speech_engine.h"
 #include "session/session.h"
@@ -34,6 +34,15 @@ class ConversionRunTest : public test::ScratchTest {
                          [this](double v) { values << v; });
     }
     RunOutcome run() { return session->newConversionRun().start(); }
+    // The files in the work folders of runs under way.
+    QStringList filesInWorkFolders() const {
+        QStringList files;
+        const QDir temp(session->paths.tempFolder);
+        for (const QString& run : temp.entryList({QStringLiteral("run-*")}, QDir::Dirs)) {
+            files += QDir(temp.filePath(run)).entryList(QDir::Files);
+        }
+        return files;
+    }
     static QByteArray hash(const QString& file) {
         QFile f(file);
         f.open(QIODevice::ReadOnly);
@@ -104,13 +113,8 @@ TEST_F(ConversionRunTest, EachDocumentBecomesAnMp3WithProgressThatCountsPerDocum
     EXPECT_FALSE(session->state.converting());
     EXPECT_EQ(host.messages, QStringList{"Done."});
 
-    // What the run leaves in the working folder: the last text's pieces only.
-    const QStringList left = QDir(session->paths.tempFolder).entryList(QDir::Files);
-    EXPECT_FALSE(left.contains("output.djvu"));
-    EXPECT_TRUE(left.contains("output001.txt"));
-    EXPECT_FALSE(left.contains("output001.mp3"));
-    EXPECT_FALSE(left.contains("output001.wav"));
-    EXPECT_FALSE(left.contains("output.txt"));
+    // The run's own working folder goes with everything in it.
+    EXPECT_EQ(leftInTemp(), QStringList{});
 }
 
 TEST_F(ConversionRunTest, ResultPathsFollowTheSaveOptions) {
@@ -154,14 +158,21 @@ TEST_F(ConversionRunTest, ALongTextIsSpokenInPiecesAndJoined) {
     }
     session->documents.add(makeDocument(QStringLiteral("long.djvu"), {page, page}));
     session->rate.change(-10);  // 49 lines a piece
+    QSet<QString> seen;
+    host.duringPump = [&] {
+        for (const QString& file : filesInWorkFolders()) {
+            seen.insert(file);
+        }
+    };
     const RunOutcome r = run();
     ASSERT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
     const test::Audio audio = test::DecodeMp3(r.produced[0]);
     EXPECT_GT(audio.seconds(), 120.0);
-    const QStringList left = QDir(session->paths.tempFolder).entryList(QDir::Files);
-    EXPECT_TRUE(left.contains("output003.txt"));
-    EXPECT_TRUE(left.filter(".mp3").isEmpty()) << left.join(' ').toStdString();
-    EXPECT_TRUE(left.filter(".wav").isEmpty());
+    for (const char* piece : {"output001.mp3", "output002.mp3", "output003.mp3"}) {
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(piece))) << piece;
+    }
+    EXPECT_FALSE(seen.contains("output004.txt"));
+    EXPECT_EQ(leftInTemp(), QStringList{});
 }
 
 TEST_F(ConversionRunTest, DocumentsWithoutAnMp3AreListedAfterDone) {
@@ -184,11 +195,14 @@ TEST_F(ConversionRunTest, DocumentsWithoutAnMp3AreListedAfterDone) {
     EXPECT_FALSE(QFile::exists(outFolder + "/vanished.mp3")) << "never the previous text again";
     EXPECT_FALSE(QFile::exists(outFolder + "/scan.mp3"));
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_EQ(host.messages[0], "Done.\r\n\r\nThese documents produced no MP3 file:\r\n" +
-                                    vanished + " (the file is missing or cannot be read)\r\n" +
-                                    noText + " (no text could be extracted from it)\r\n" + notDjvu +
-                                    " (no text could be extracted from it)\r\n" + damaged +
-                                    " (no text could be extracted from it)");
+    // The extractor's own words say why a file that is no DjVu, or a cut one, gave nothing.
+    EXPECT_EQ(host.messages[0],
+              "Done.\r\n\r\nThese documents produced no MP3 file:\r\n" + vanished +
+                  " (the file is missing or cannot be read)\r\n" + noText +
+                  " (no text could be extracted from it)\r\n" + notDjvu +
+                  " (djvutxt: [1-15114] IFFByteStream not ready for reading chunk. (exit code "
+                  "10))\r\n" +
+                  damaged + " (djvutxt: Unexpected End Of File. (exit code 10))");
     EXPECT_FALSE(r.complete());
 }
 
@@ -211,7 +225,10 @@ TEST_F(ConversionRunTest, AResultIsNeverWrittenOverASourceOrReportedWhenNotWritt
     makeFolder(QStringLiteral("out/blocked.mp3"));
     r = run();
     EXPECT_TRUE(r.produced.isEmpty());
-    EXPECT_TRUE(host.messages.last().endsWith("(the encoder wrote no MP3 file)"));
+    EXPECT_TRUE(
+        host.messages.last().contains("blocked.djvu (Cannot write " + outFolder + "/blocked.mp3"))
+        << host.messages.last().toStdString();
+    EXPECT_TRUE(QFileInfo(outFolder + "/blocked.mp3").isDir()) << "left as it was";
 }
 
 TEST_F(ConversionRunTest, OddPathsReachTheToolsUnchanged) {
@@ -253,10 +270,10 @@ TEST_F(ConversionRunTest, DuringARunTheSlidersAndASecondStartAreRefused) {
     EXPECT_EQ(session->volume.value(), 90) << "accepted after the run";
 }
 
-// Where the run is when the window is closed: speaking a piece, or encoding it.
+// Where the run is when it is asked to stop: speaking a piece, or encoding it.
 struct StopCase {
     const char* while_;
-    std::function<bool(const QString& temp, const QString& result)> reached;
+    const char* growingFile;
 };
 
 TEST_F(ConversionRunTest, AStopUnwindsTheRunAndLeavesNoWorkingFilesOrHalfResult) {
@@ -266,13 +283,7 @@ TEST_F(ConversionRunTest, AStopUnwindsTheRunAndLeavesNoWorkingFilesOrHalfResult)
     }
     const QString document = makeDocument(QStringLiteral("long.djvu"), {page, page, page});
     const QString result = outFolder + QStringLiteral("/long.mp3");
-    const StopCase cases[] = {
-        {"speaking",
-         [](const QString& temp, const QString&) {
-             return QFileInfo(temp + QStringLiteral("/output001.wav")).size() > 0;
-         }},
-        {"encoding", [](const QString&, const QString& mp3) { return QFileInfo(mp3).size() > 0; }},
-    };
+    const StopCase cases[] = {{"speaking", "output001.wav"}, {"encoding", "output001.mp3"}};
     session->documents.add(document);
     for (const StopCase& c : cases) {
         host.messages.clear();
@@ -280,7 +291,8 @@ TEST_F(ConversionRunTest, AStopUnwindsTheRunAndLeavesNoWorkingFilesOrHalfResult)
         QFile::remove(result);
         bool requested = false;
         host.duringPump = [&] {
-            if (!requested && c.reached(tempFolder(), result)) {
+            const QString growing = workFile(QString::fromLatin1(c.growingFile));
+            if (!requested && !growing.isEmpty() && QFileInfo(growing).size() > 0) {
                 requested = true;
                 session->stop.request();
             }
@@ -292,7 +304,7 @@ TEST_F(ConversionRunTest, AStopUnwindsTheRunAndLeavesNoWorkingFilesOrHalfResult)
         EXPECT_FALSE(r.complete()) << c.while_;
         EXPECT_TRUE(r.produced.isEmpty()) << c.while_;
         EXPECT_FALSE(QFile::exists(result)) << c.while_ << ": no half-written result";
-        EXPECT_EQ(QDir(tempFolder()).entryList(QDir::Files), QStringList{}) << c.while_;
+        EXPECT_EQ(leftInTemp(), QStringList{}) << c.while_;
         EXPECT_TRUE(host.messages.isEmpty()) << c.while_ << ": no \"Done.\" for a stopped run";
         EXPECT_FALSE(session->state.converting());
         EXPECT_FALSE(session->state.hourglass());

@@ -29,7 +29,7 @@ TEST_F(Mp3Test, EncodesAWavIntoAnMp3OfTheSameLengthEvenOnOddPaths) {
 
     ProgressModel bar;
     const QString mp3 = folder + QStringLiteral("/-speech.mp3");
-    EncodeMp3(host, wav, mp3, {&bar, QStringLiteral("status"), 10, 2});
+    EncodeMp3(host, wav, mp3, WaitProgress::OnBar(&bar, QStringLiteral("status"), 10, 2));
     const test::Audio decoded = test::DecodeMp3(mp3);
     ASSERT_TRUE(decoded.valid);
     EXPECT_EQ(decoded.sampleRate, 22050);

@@ -93,6 +93,21 @@ QString ScratchTest::makeDocument(const QString& relative, const QStringList& pa
     return p;
 }
 
+QString ScratchTest::workFile(const QString& name) const {
+    const QDir temp(tempFolder());
+    for (const QString& run : temp.entryList({QStringLiteral("run-*")}, QDir::Dirs)) {
+        const QString file = temp.filePath(run) + u'/' + name;
+        if (QFileInfo::exists(file)) {
+            return file;
+        }
+    }
+    return QString();
+}
+
+QStringList ScratchTest::leftInTemp() const {
+    return QDir(tempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
 SpeechEngine& ScratchTest::engine() {
     if (!engine_) {
         engine_ = std::make_unique<SpeechEngine>();

@@ -47,6 +47,10 @@ class ScratchTest : public ::testing::Test {
     QString iniFile() const { return path(QStringLiteral("config/Brindlewood.ini")); }
     // The private temporary folder, created as the program would.
     QString tempFolder() const;
+    // A file of that name in the work folder of a run under way; "" when there is none.
+    QString workFile(const QString& name) const;
+    // Everything left in the private temporary folder.
+    QStringList leftInTemp() const;
     SettingsStore& store();
     // A key's text as it stands in the settings file now; "<none>" when it is not there.
     QString stored(const char* key) const;

@@ -220,7 +220,8 @@ TEST_F(MainWindowTest, ClosingDuringARunStopsItThenTheWindowCloses) {
     form->show();
     bool closed = false;
     host.duringPump = [&] {
-        if (!closed && QFileInfo(tempFolder() + QStringLiteral("/output001.wav")).size() > 0) {
+        const QString wav = workFile(QStringLiteral("output001.wav"));
+        if (!closed && !wav.isEmpty() && QFileInfo(wav).size() > 0) {
             closed = true;
             EXPECT_FALSE(form->close()) << "the window stays until the run has unwound";
             EXPECT_TRUE(form->isVisible());
@@ -232,7 +233,7 @@ TEST_F(MainWindowTest, ClosingDuringARunStopsItThenTheWindowCloses) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(session->state.converting());
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("/long.mp3")));
-    EXPECT_EQ(QDir(tempFolder()).entryList(QDir::Files), QStringList{});
+    EXPECT_EQ(leftInTemp(), QStringList{});
     EXPECT_FALSE(host.messages.contains("Done."));
 }
 

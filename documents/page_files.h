@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace pv {
+
+class Host;
+
+// The page files of an indirect document (an index file naming one file per page beside it).
+struct PageFiles {
+    bool indirect = false;  // false: a bundled or single-page document, nothing to check
+    int pageCount = 0;
+    QList<int> presentPages;  // 1-based, in order: regular files that can be read
+    QStringList missing;      // file names of pages that are absent, unreadable or not files
+
+    bool anyMissing() const { return !missing.isEmpty(); }
+    // "2 of 86 pages are missing".
+    QString missingText() const;
+    // The extractor's page list for the present pages: "1-3,7".
+    QString pageSpec() const;
+};
+
+// Reads the index's directory (its compressed part through the bzz tool, in `workFolder`) and
+// checks each page file without opening a FIFO or following it into a wait. A document that is
+// not an indirect DjVu, or whose directory cannot be read, gives indirect == false.
+PageFiles ReadPageFiles(Host& host, const QString& document, const QString& workFolder);
+
+// The directory's decompressed bytes turned into page file names, in page order; exposed for
+// tests. `fileCount` is the number of files the directory lists.
+QStringList PageNamesFromDirectory(const QByteArray& directory, int fileCount);
+
+}  // namespace pv
