@@ -137,8 +137,8 @@ int main(int argc, char* argv[]) {
         return kNotAllProduced;
     }
     const QString scratchSettings = work.file(QStringLiteral("cli-settings.ini"));
-    QFile::copy(pv::SettingsStore().fileName(), scratchSettings);
-    pv::SettingsStore store(scratchSettings);
+    QFile::copy(pv::SettingsStore::UserFile(), scratchSettings);
+    pv::SettingsStore store(scratchSettings, pv::SettingsStore::UserFile());
 
     pv::SpeechEngine engine;
     pv::Session session(store, host, engine, pv::AppPaths{pv::ProgramFolder(), temp.path});

@@ -37,7 +37,6 @@ constexpr LocationName kNames[] = {
     {ReportLocation::ExplainNumberPause, "Pagevox2021/08/31.Form2.PushButton5_Click"},
     {ReportLocation::CutIntoPieces, "Pagevox2021/08/31.Speak.CutTextFileFSO"},
     {ReportLocation::SpeakToWav, "Pagevox2021/08/31.Speak.SaveToWAV"},
-    {ReportLocation::EncodeMp3, "Pagevox2021/08/31.Speak.WAVToMP3"},
     {ReportLocation::CheckReadable, "Pagevox2021/08/31.Check.CheckDjVuTextSizeAndMsgBox"},
     {ReportLocation::CheckAllReadable,
      "Pagevox2021/08/31.Check.CheckEntireListViewForReadableDjVusAndMsgBoxIfNotReadable"},

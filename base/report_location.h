@@ -34,7 +34,6 @@ enum class ReportLocation {
     ExplainNumberPause,
     CutIntoPieces,
     SpeakToWav,
-    EncodeMp3,
     CheckReadable,
     CheckAllReadable,
     ScanSubfolders,

@@ -36,6 +36,7 @@ inline constexpr char kComma[] = "Comma";
 inline constexpr char kSpace[] = "Space";
 inline constexpr char kNumber[] = "Number";
 inline constexpr int kPauseDefault = 0;
+inline constexpr int kPauseMaximum = 3;
 
 // How long a tool may run without writing anything before it is ended, in seconds.
 inline constexpr char kToolStallLimit[] = "Tool Stall Seconds";

@@ -1,5 +1,6 @@
 #include "base/settings_store.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 
@@ -15,12 +16,57 @@ QString fullKey(const char* key) {
 }
 }  // namespace
 
-SettingsStore::SettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QString::fromLatin1(keys::kApplication))) {}
+SettingsStore::SettingsStore() : SettingsStore(UserFile()) {}
+
+QString SettingsStore::UserFile() {
+    // Only the name: the file is not read here.
+    return QSettings(QSettings::IniFormat, QSettings::UserScope,
+                     QString::fromLatin1(keys::kApplication))
+        .fileName();
+}
 
 SettingsStore::SettingsStore(const QString& iniFile)
-    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {
+    setAsideIfDamaged();
+}
+
+SettingsStore::SettingsStore(const QString& iniFile, const QString& original)
+    : SettingsStore(iniFile) {
+    original_ = original;
+}
+
+void SettingsStore::setAsideIfDamaged() {
+    settings_->allKeys();  // the file is parsed, and its status known, at the first read
+    if (settings_->status() != QSettings::FormatError) {
+        return;
+    }
+    // A file that is no settings file at all refuses every write; it is kept aside for the user
+    // and a fresh one starts from the defaults.
+    const QString file = settings_->fileName();
+    settings_.reset();
+    damagedCopy_ = file + QStringLiteral(".damaged");
+    QFile::remove(damagedCopy_);
+    if (!QFile::rename(file, damagedCopy_)) {
+        QFile::remove(file);
+        damagedCopy_.clear();
+    }
+    settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    damaged_ = true;
+}
+
+QString SettingsStore::DamagedMessage() const {
+    if (!damaged_) {
+        return QString();
+    }
+    QString text = QStringLiteral(
+                       "The settings file %1 was damaged, so every setting starts from "
+                       "its default.")
+                       .arg(original_.isEmpty() ? settings_->fileName() : original_);
+    if (original_.isEmpty() && !damagedCopy_.isEmpty()) {
+        text += QStringLiteral(" The damaged file was kept as %1.").arg(damagedCopy_);
+    }
+    return text;
+}
 
 SettingsStore::~SettingsStore() = default;
 

@@ -15,6 +15,8 @@ class SettingsStore {
     SettingsStore();
     // A store kept in the given file (tests, and anyone who wants a separate profile).
     explicit SettingsStore(const QString& iniFile);
+    // A working copy of another store: messages name `original`, and the copy alone is changed.
+    SettingsStore(const QString& iniFile, const QString& original);
     ~SettingsStore();
 
     SettingsStore(const SettingsStore&) = delete;
@@ -35,9 +37,18 @@ class SettingsStore {
     bool readTruth(const char* key, bool defaultTruth) const;  // throws on damaged text
 
     QString fileName() const;
+    // Where the user's store lives, without opening it.
+    static QString UserFile();
+    // One message for a settings file that was damaged when opened; "" when it was sound.
+    QString DamagedMessage() const;
 
   private:
+    void setAsideIfDamaged();
+
     std::unique_ptr<QSettings> settings_;
+    bool damaged_ = false;
+    QString damagedCopy_;
+    QString original_;
 };
 
 }  // namespace pv

@@ -426,9 +426,12 @@ bool ConversionRun::convertInto(const QString& result, const QString& what) {
 void ConversionRun::convertText(const QString& result) {
     const QString text = temp(QStringLiteral("output.txt"));
     pieces_ = 1;
-    if (!proc_->step(
-            [&] { pieces_ = CutIntoPieces(cx_.host, in_.store, in_.rate.value(), text); })) {
+    const bool cut = proc_->step(
+        [&] { pieces_ = CutIntoPieces(cx_.host, in_.store, in_.rate.value(), text, &failure_); });
+    if (!cut) {
         failure_ = proc_->lastFailure();
+    }
+    if (!failure_.isEmpty()) {
         return;
     }
     const int pieces = pieces_;

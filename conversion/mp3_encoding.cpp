@@ -1,13 +1,13 @@
 #include "conversion/mp3_encoding.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "base/app_error.h"
 #include "base/file_utils.h"
 #include "base/path_utils.h"
 #include "conversion/text_chunker.h"
 #include "platform/external_tools.h"
+#include "platform/replacing_file.h"
 
 namespace pv {
 
@@ -30,31 +30,32 @@ void JoinMp3Pieces(Host& host, const QString& pieceBase, int pieceCount, const Q
         }
     };
     // The result appears whole or not at all, and never through a link planted at its name.
-    QSaveFile out(result);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
+    ReplacingFile out(result);
+    const auto fail = [&](const QString& why) {
         deletePieces();
-        throw AppError::cannotWrite(result, out.errorString());
+        throw AppError(why);
+    };
+    if (!out.open()) {
+        fail(out.error());
     }
     for (int k = 1; k <= pieceCount; ++k) {
         QFile piece(PieceFileName(pieceBase, k, QStringLiteral("mp3")));
         if (!piece.open(QIODevice::ReadOnly)) {
             // A result is never made from a subset of its pieces.
-            out.cancelWriting();
-            deletePieces();
-            throw AppError::cannotRead(piece.fileName(), piece.errorString());
+            fail(AppError::cannotRead(piece.fileName(), piece.errorString()).description());
         }
         QByteArray block;
         while (!(block = piece.read(kCopyBlock)).isEmpty()) {
-            out.write(block);
+            if (!out.write(block)) {
+                fail(out.error());
+            }
             host.pumpEvents();
         }
     }
-    const bool written = out.commit();
-    deletePieces();
-    if (!written) {
-        throw AppError::cannotWrite(result, out.errorString());
+    if (!out.commit()) {
+        fail(out.error());
     }
+    deletePieces();
 }
 
 }  // namespace pv

@@ -1,6 +1,7 @@
 #include "conversion/text_chunker.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "base/app_error.h"
 #include "base/file_utils.h"
@@ -47,10 +48,13 @@ void pauseBefore(QString& line, QChar mark, int n) {
 }  // namespace
 
 PauseCounts PauseCounts::Read(const SettingsStore& store) {
-    return PauseCounts{store.readWholeNumber(keys::kPeriod, keys::kPauseDefault),
-                       store.readWholeNumber(keys::kComma, keys::kPauseDefault),
-                       store.readWholeNumber(keys::kSpace, keys::kPauseDefault),
-                       store.readWholeNumber(keys::kNumber, keys::kPauseDefault)};
+    // Clamped here too: a store edited by hand, or never opened in the pause window, may hold
+    // any number, and each count repeats a comma that many times per mark.
+    const auto count = [&store](const char* key) {
+        return std::clamp(store.readWholeNumber(key, keys::kPauseDefault), 0, keys::kPauseMaximum);
+    };
+    return PauseCounts{count(keys::kPeriod), count(keys::kComma), count(keys::kSpace),
+                       count(keys::kNumber)};
 }
 
 PieceLimits PieceLimits::ForRate(int rate) {
@@ -98,7 +102,8 @@ QString PieceFileName(const QString& textPath, int piece, const QString& extensi
            extension;
 }
 
-int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QString& textPath) {
+int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QString& textPath,
+                  QString* failure) {
     Procedure proc(host, ReportLocation::CutIntoPieces);
     PauseCounts pauses;
     proc.step([&] { pauses = PauseCounts::Read(store); });
@@ -160,6 +165,9 @@ int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QStrin
         closePiece();
     });
     proc.step([&] { DeleteFileQuietly(textPath); });
+    if (failure != nullptr) {
+        *failure = proc.lastFailure();
+    }
     return piece;
 }
 

@@ -40,6 +40,8 @@ QString PieceFileName(const QString& textPath, int piece, const QString& extensi
 // Cuts the extracted text (with the extractor's escapes) into numbered piece files beside it,
 // then deletes it. Returns the number of pieces, at least 1. Reads the pause counts from the
 // store at each call.
-int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QString& textPath);
+// When a step fails (it is reported), `failure` gets its description.
+int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QString& textPath,
+                  QString* failure = nullptr);
 
 }  // namespace pv

@@ -35,6 +35,19 @@ void WavFileWriter::fail() {
     throw AppError::cannotWrite(file_.fileName(), why);
 }
 
+void WavFileWriter::writeFully(const char* data, qint64 size) {
+    // A write that fits only in part is followed by one that meets the full disk, so the
+    // report carries the system's reason rather than "Unknown error".
+    while (size > 0) {
+        const qint64 n = file_.write(data, size);
+        if (n <= 0) {
+            fail();
+        }
+        data += n;
+        size -= n;
+    }
+}
+
 void WavFileWriter::writeHeader(std::uint32_t dataBytes) {
     std::array<char, kHeaderBytes> h{};
     std::copy_n("RIFF", 4, h.data());
@@ -49,14 +62,14 @@ void WavFileWriter::writeHeader(std::uint32_t dataBytes) {
     put<std::uint16_t>(h, 34, kBitsPerSample);
     std::copy_n("data", 4, h.data() + 36);
     put<std::uint32_t>(h, 40, dataBytes);
-    if (file_.write(h.data(), kHeaderBytes) != kHeaderBytes) {
-        fail();
-    }
+    writeFully(h.data(), kHeaderBytes);
 }
 
 void WavFileWriter::open(const QString& path) {
     file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered: the engine hands over blocks of several kilobytes anyway, and a full disk is
+    // then reported with the system's own reason at the write that met it.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         throw AppError::cannotWrite(path, file_.errorString());
     }
     samples_ = 0;
@@ -71,9 +84,7 @@ void WavFileWriter::append(const short* samples, int count) {
     for (int i = 0; i < count; ++i) {
         qToLittleEndian<std::int16_t>(samples[i], bytes.data() + 2 * i);
     }
-    if (file_.write(bytes) != bytes.size()) {
-        fail();
-    }
+    writeFully(bytes.constData(), bytes.size());
     samples_ += count;
 }
 

@@ -24,6 +24,7 @@ class WavFileWriter {
 
   private:
     void writeHeader(std::uint32_t dataBytes);
+    void writeFully(const char* data, qint64 size);
     [[noreturn]] void fail();
 
     int sampleRate_;

@@ -68,6 +68,12 @@ bool StartUp(Session& m, const WindowSetup& window) {
             m.host.message(missing);
         }
     });
+    proc.step([&] {
+        const QString damaged = store.DamagedMessage();
+        if (!damaged.isEmpty()) {
+            m.host.message(damaged);
+        }
+    });
     return true;
 }
 

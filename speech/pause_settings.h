@@ -5,6 +5,7 @@
 #include <array>
 
 #include "base/report_location.h"
+#include "base/settings_keys.h"
 #include "platform/host.h"
 
 namespace pv {
@@ -21,7 +22,7 @@ struct PauseRow {
     ReportLocation explainLocation;  // the "?" button's, for error reports
 };
 
-inline constexpr int kPauseMaximum = 3;
+inline constexpr int kPauseMaximum = keys::kPauseMaximum;
 
 // The four pause settings. The window only edits and stores them; cutting the text reads the
 // store.

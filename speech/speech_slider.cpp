@@ -36,6 +36,11 @@ void SpeechSlider::showValueInLabel() {
     emit labelChanged(label_);
 }
 
+void SpeechSlider::refuseChange() {
+    Procedure proc(host_, kind_.location);
+    proc.step([&] { host_.message(kRefusal); });
+}
+
 void SpeechSlider::change(int value) {
     value = clamp(value);
     if (value == value_) {

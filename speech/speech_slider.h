@@ -45,6 +45,8 @@ class SpeechSlider : public QObject {
     // Start-up: the stored number, rounded and kept within the slider's range.
     int storedValue() const;
     void showValueInLabel();
+    // A change asked for while a run writes files: the refusal alone, the value stays.
+    void refuseChange();
 
   signals:
     void valueChanged(int value);

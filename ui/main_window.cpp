@@ -31,6 +31,7 @@
 #include "ui/document_list_view.h"
 
 #include "ui/pause_window.h"
+#include "ui/step_slider.h"
 
 namespace pv {
 
@@ -162,11 +163,11 @@ void MainWindow::buildControls() {
     }
 
     auto sliderGroup = [&](const char* name, const QString& caption, const char* sliderName,
-                           QSlider*& slider, const char* labelName, QLabel*& label,
+                           StepSlider*& slider, const char* labelName, QLabel*& label,
                            const QString& leftText, const QString& rightText) {
         QGroupBox* g = frame(name, caption);
         auto* layout = new QVBoxLayout(g);
-        slider = new QSlider(Qt::Horizontal);
+        slider = new StepSlider(Qt::Horizontal);
         slider->setObjectName(QString::fromLatin1(sliderName));
         slider->setSingleStep(kSliderSmallStep);
         slider->setPageStep(kSliderLargeStep);
@@ -209,7 +210,15 @@ void MainWindow::onPushButton(const char* objectName, std::function<void()> hand
     connect(b, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
 }
 
-void MainWindow::bindSlider(QSlider* slider, QLabel* label, SpeechSlider& model) {
+void MainWindow::bindSlider(StepSlider* slider, QLabel* label, SpeechSlider& model) {
+    // One refusal a press during a run, however long the button stays down.
+    slider->setPressRefusal([this, &model] {
+        if (!session_.state.converting()) {
+            return false;
+        }
+        model.refuseChange();
+        return true;
+    });
     connect(slider, &QSlider::valueChanged, this, [&model](int v) { model.change(v); });
     connect(&model, &SpeechSlider::valueChanged, slider, [slider](int v) {
         const QSignalBlocker quiet(slider);

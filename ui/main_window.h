@@ -22,6 +22,7 @@ class DocumentListView;
 class PauseWindow;
 class Session;
 class SpeechSlider;
+class StepSlider;
 
 // The main window. It builds the controls and wires them to the session's objects; what a
 // control does lives in those objects.
@@ -48,7 +49,7 @@ class MainWindow : public QWidget {
     void buildControls();
     void bindSession();
     void startConversion();
-    void bindSlider(QSlider* slider, QLabel* label, SpeechSlider& model);
+    void bindSlider(StepSlider* slider, QLabel* label, SpeechSlider& model);
     void showOutputOptions();
     void showHourglass(bool on);
     QPushButton* button(const char* objectName, const QString& caption);
@@ -65,8 +66,8 @@ class MainWindow : public QWidget {
     QLineEdit* outputFolderBox_ = nullptr;
     QGroupBox* outputFolderRow_ = nullptr;
     QRadioButton* options_[4] = {};
-    QSlider* volumeSlider_ = nullptr;
-    QSlider* rateSlider_ = nullptr;
+    StepSlider* volumeSlider_ = nullptr;
+    StepSlider* rateSlider_ = nullptr;
     QLabel* volumeLabel_ = nullptr;
     QLabel* rateLabel_ = nullptr;
     QComboBox* voiceBox_ = nullptr;

@@ -98,6 +98,33 @@ TEST_F(CliTest, ConvertsDocumentsWithoutChangingTheUsersSettings) {
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("in/a b.mp3"))));
 }
 
+TEST_F(CliTest, NulSeparatedPathsAndNamesThatAreNotUtf8) {
+    const QString a = makeDocument(QStringLiteral("in/a.djvu"), {QStringLiteral("First one.")});
+    const QString b = makeDocument(QStringLiteral("in/b c.djvu"), {QStringLiteral("Second.")});
+    const QString out = makeFolder(QStringLiteral("out"));
+    const Result r = cli({QStringLiteral("--null"), QStringLiteral("-o"), out, a, b});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, out + "/a.mp3" + QChar(0) + out + "/b c.mp3" + QChar(0));
+
+    // A name whose bytes are not UTF-8 reaches the program only through a shell.
+    QFile::copy(a, path(QStringLiteral("in/latin.djvu")));
+    const QByteArray odd = QFile::encodeName(path(QStringLiteral("in/"))) + "caf\xe9.djvu";
+    ASSERT_EQ(::rename(QFile::encodeName(path(QStringLiteral("in/latin.djvu"))).constData(),
+                       odd.constData()),
+              0);
+    QProcess p;
+    p.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                   QStringLiteral("exec \"$0\" -o \"$1\" \"$(printf '%s' \"$2\")"
+                                                  "$(printf '\\351').djvu\""),
+                                   test::BuildDir() + QStringLiteral("/pagevoice-cli"), out,
+                                   path(QStringLiteral("in/caf"))});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("(its name is not valid UTF-8)")) << err.toStdString();
+    EXPECT_FALSE(err.contains("missing")) << err.toStdString();
+}
+
 TEST_F(CliTest, AnUnsafeTemporaryFolderIsRefused) {
     const QString elsewhere = makeFolder(QStringLiteral("elsewhere"));
     const QString t = path(QStringLiteral("tmp/pagevoice-%1").arg(::getuid()));

@@ -14,8 +14,10 @@
 #include <QTreeWidget>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "base/settings_store.h"
@@ -139,6 +141,32 @@ TEST_F(MainWindowTest, ControlsShowTheRestoredStateAndDriveTheModel) {
 
     child<QLineEdit>("outputFolderBox")->setText(QStringLiteral("/srv/audio/"));
     EXPECT_EQ(store().read("Output Folder", ""), "/srv/audio/");
+}
+
+TEST_F(MainWindowTest, APressOnASlidersTrackDuringARunIsRefusedOnce) {
+    form->show();
+    QSlider* volume = child<QSlider>("volumeSlider");
+    volume->resize(300, volume->sizeHint().height());
+    const int before = volume->value();
+    session->state.setConverting(true);
+    // Far right on the track, away from the handle; the button stays down, as it does when a
+    // refusal box takes the release.
+    const QPoint track(volume->width() - 3, volume->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, track, volume->mapToGlobal(track), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(volume, &press);
+    // Long past the point where a held press on the track starts repeating.
+    QEventLoop wait;
+    QTimer::singleShot(1500, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_EQ(host.messages.count("You can not adjust because file is being saved now."), 1)
+        << host.messages.join('|').toStdString();
+    EXPECT_EQ(volume->value(), before);
+    EXPECT_EQ(session->volume.value(), before);
+    QMouseEvent release(QEvent::MouseButtonRelease, track, volume->mapToGlobal(track),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(volume, &release);
+    session->state.setConverting(false);
 }
 
 TEST_F(MainWindowTest, TheHourglassStaysWhateverThePointerPasses) {
