@@ -93,6 +93,13 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("number"), QStringLiteral("Pause after each digit, 0 to 3."),
          QStringLiteral("N")},
         {QStringLiteral("list-voices"), QStringLiteral("List the installed voices and exit.")},
+        {QStringLiteral("keep-page-furniture"),
+         QStringLiteral("Also read running heads, running feet and page numbers.")},
+        {QStringLiteral("skip-contents"),
+         QStringLiteral("Leave out pages of contents or index entries.")},
+        {QStringLiteral("print-text"),
+         QStringLiteral("Print the text that would be spoken, with its pause markup; make no "
+                        "audio.")},
         {QStringLiteral("null"),
          QStringLiteral("End each written MP3 path with a NUL byte instead of a new line.")},
     });
@@ -174,6 +181,12 @@ int main(int argc, char* argv[]) {
             pauseSettings.change(row, pauses[row]);
         }
     }
+    if (args.isSet(QStringLiteral("keep-page-furniture"))) {
+        session.text.setSkipPageFurniture(false);
+    }
+    if (args.isSet(QStringLiteral("skip-contents"))) {
+        session.text.setSkipContents(true);
+    }
     if (args.isSet(QStringLiteral("each"))) {
         session.output.click(pv::OutputOptions::EachDocument);
     } else if (args.isSet(QStringLiteral("joined"))) {
@@ -212,6 +225,20 @@ int main(int argc, char* argv[]) {
                              host.note(text);
                          }
                      });
+    if (args.isSet(QStringLiteral("print-text"))) {
+        QFile out;
+        out.open(stdout, QIODevice::WriteOnly);
+        const pv::RunOutcome printed = session.newConversionRun().printText(out);
+        out.close();
+        for (const QString& line : printed.notProduced + unusable) {
+            host.note(line);
+        }
+        if (stopSignals.received() != 0) {
+            return 128 + stopSignals.received();
+        }
+        return printed.ran && printed.notProduced.isEmpty() && unusable.isEmpty() ? 0
+                                                                                  : kNotAllProduced;
+    }
     const pv::RunOutcome outcome = session.newConversionRun().start();
     const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
     for (const QString& produced : outcome.produced) {

@@ -40,6 +40,8 @@ constexpr LocationName kNames[] = {
     {ReportLocation::CheckReadable, "Pagevox2021/08/31.Check.CheckDjVuTextSizeAndMsgBox"},
     {ReportLocation::CheckAllReadable,
      "Pagevox2021/08/31.Check.CheckEntireListViewForReadableDjVusAndMsgBoxIfNotReadable"},
+    {ReportLocation::ScanSubfolders, "TessaryTitle2021/08/31.AddFolder.GetSubDirectories2016"},
+    {ReportLocation::ChooseTextOptions, "Pagevox2021/08/31.Form1.TextOptions_Click"},
 };
 
 }  // namespace

@@ -37,6 +37,7 @@ enum class ReportLocation {
     CheckReadable,
     CheckAllReadable,
     ScanSubfolders,
+    ChooseTextOptions,  // the last: tests walk the list up to here
 };
 
 // The location as an error report shows it: "in Pagevox2021/08/31.Form1.PushButton2_Click ".

@@ -44,6 +44,12 @@ inline constexpr int kToolStallLimitDefault = 180;
 inline constexpr int kToolStallLimitMinimum = 5;
 inline constexpr int kToolStallLimitMaximum = 3600;
 
+// What of a page is read besides its sentences.
+inline constexpr char kSkipPageFurniture[] = "Skip Page Furniture";
+inline constexpr bool kSkipPageFurnitureDefault = true;
+inline constexpr char kSkipContents[] = "Skip Contents Pages";
+inline constexpr bool kSkipContentsDefault = false;
+
 // The sample list recorded at the first start, scrambled.
 inline constexpr char kSnapshot[] = "Snapshot";
 

@@ -15,7 +15,9 @@
 #include "conversion/output_options.h"
 #include "conversion/result_names.h"
 #include "conversion/speech_to_wav.h"
+#include "conversion/spoken_text.h"
 #include "conversion/text_chunker.h"
+#include "conversion/text_options.h"
 #include "documents/document_list.h"
 #include "documents/page_files.h"
 #include "documents/text_extraction.h"
@@ -168,17 +170,28 @@ QString ConversionRun::extract(const QString& document, const QString& text) {
         missingPages_ = pages.missingText();
     }
     DeleteFileQuietly(text);
+    const QString extracted = temp(QStringLiteral("extracted.txt"));
     ToolResult extraction;
     const bool ran = proc_->step([&] {
-        extraction = ExtractText(cx_.host, document, text, toolProgress(text),
+        extraction = ExtractText(cx_.host, document, extracted, toolProgress(extracted),
                                  pages.anyMissing() ? pages.pageSpec() : QString());
-        waitUntilListed(text);
+        waitUntilListed(extracted);
     });
     if (!ran) {
         return proc_->lastFailure();
     }
     if (!extraction.succeeded()) {
         return ToolFailure(kExtractor, extraction, stallSeconds_);
+    }
+    // What is spoken: page furniture out, split words joined, the letters decoded.
+    const bool shaped = proc_->step([&] {
+        if (PathExists(extracted)) {
+            ShapeSpokenText(extracted, text, in_.text.shaping());
+        }
+    });
+    DeleteFileQuietly(extracted);
+    if (!shaped) {
+        return proc_->lastFailure();
     }
     return hasText(text) ? QString() : kNoText;
 }
@@ -210,6 +223,28 @@ bool ConversionRun::wouldOverwriteADocument(const QString& result) const {
     return false;
 }
 
+RunOutcome ConversionRun::printText(QIODevice& out) {
+    printTo_ = &out;
+    const RunOutcome outcome = start();
+    printTo_ = nullptr;
+    return outcome;
+}
+
+void ConversionRun::print(const QString& text) {
+    const PauseCounts pauses = PauseCounts::Read(in_.store);
+    QFile in(text);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    while (!in.atEnd()) {
+        QByteArray raw = in.readLine();
+        while (raw.endsWith('\n') || raw.endsWith('\r')) {
+            raw.chop(1);
+        }
+        printTo_->write(MarkupLine(QString::fromUtf8(raw), pauses).toUtf8() + '\n');
+    }
+}
+
 RunOutcome ConversionRun::start() {
     if (cx_.state.converting()) {
         return {};
@@ -233,7 +268,7 @@ RunOutcome ConversionRun::start() {
     try {
         proc.step([&] { cx_.state.setHourglass(true); });
         proc.step([&] {
-            if (in_.output.selected(OutputOptions::EachDocument)) {
+            if (in_.output.selected(OutputOptions::EachDocument) || printTo_ != nullptr) {
                 eachDocumentMode();
             } else if (in_.output.selected(OutputOptions::AllInOne)) {
                 allInOneMode();
@@ -312,6 +347,11 @@ void ConversionRun::eachDocumentMode() {
         if (!failure.isEmpty()) {
             DeleteFileQuietly(text);
             notProduced(document, failure);
+            continue;
+        }
+        if (printTo_ != nullptr) {
+            print(text);
+            DeleteFileQuietly(text);
             continue;
         }
         const QString wanted = resultPathFor(
@@ -483,7 +523,7 @@ void ConversionRun::finish() {
     proc_->step([&] { cx_.state.setHourglass(false); });
     proc_->step([&] { cx_.progress.setValue(0); });
     proc_->step([&] { cx_.progress.setText(QString::fromLatin1(ProgressModel::kIdleText)); });
-    if (!outcome_.stopped) {
+    if (!outcome_.stopped && printTo_ == nullptr) {
         proc_->step([&] { cx_.host.message(DoneMessage(outcome_)); });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,7 @@ class SettingsStore;
 class SpeechEngine;
 class SpeechSlider;
 class StopRequest;
+class TextOptions;
 class VoiceList;
 class WorkFolder;
 
@@ -41,6 +43,7 @@ struct ConversionInputs {
     const SpeechSlider& volume;
     const SpeechSlider& rate;
     const SettingsStore& store;
+    const TextOptions& text;
 };
 
 // Whom a run reports to, and what it works with.
@@ -64,6 +67,9 @@ class ConversionRun {
         : in_(inputs), cx_(context) {}
 
     RunOutcome start();
+    // The same walk without audio: writes to `out` exactly the text each document would be
+    // spoken from, after every change and the pause markup, one marked-up line a line.
+    RunOutcome printText(QIODevice& out);
 
     static QString DoneMessage(const RunOutcome& outcome);
 
@@ -81,6 +87,7 @@ class ConversionRun {
     void convertText(const QString& result);
     WaitProgress toolProgress(const QString& outputFile);
     void finish();
+    void print(const QString& text);
 
     QString temp(const QString& name) const;
     QString resultPathFor(const QString& document, const QString& fileName) const;
@@ -100,10 +107,11 @@ class ConversionRun {
     int tick_ = 0;
     int row_ = 0;  // the document whose progress form is shown; 0: the list's form
     bool listForm_ = false;
-    int pieces_ = 0;        // pieces of the text being converted
-    int stallSeconds_ = 0;  // how long a tool may make no progress
-    QString failure_;       // why the document being converted produced no MP3
-    QString missingPages_;  // "2 of 86 pages are missing" for the document being converted
+    QIODevice* printTo_ = nullptr;  // set while printing instead of speaking
+    int pieces_ = 0;                // pieces of the text being converted
+    int stallSeconds_ = 0;          // how long a tool may make no progress
+    QString failure_;               // why the document being converted produced no MP3
+    QString missingPages_;          // "2 of 86 pages are missing" for the document being converted
 };
 
 }  // namespace pv

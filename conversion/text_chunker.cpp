@@ -9,7 +9,6 @@
 #include "base/procedure.h"
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
-#include "documents/escape_decoder.h"
 
 namespace pv {
 
@@ -36,6 +35,31 @@ bool isWindows1252Extra(char16_t c) {
 
 QString commas(int n) {
     return QString(n, u',');
+}
+
+bool isSentenceMark(QChar c) {
+    return c == u'.' || c == u'!' || c == u'?';
+}
+
+// After each sentence end (a mark followed by a space or the end of the line), n + 1 commas: the
+// engine hears one comma and n short pauses. A mark inside "10.4" or "4.2.2" ends no sentence,
+// so the number is read whole.
+void pauseAfterSentences(QString& line, int n) {
+    if (n <= 0) {
+        return;
+    }
+    QString out;
+    out.reserve(line.size() + 16);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        out += line[i];
+        const bool atEnd = i + 1 == line.size();
+        if (isSentenceMark(line[i]) && (atEnd || line[i + 1] == u' ') &&
+            !(i + 1 < line.size() && isSentenceMark(line[i + 1]))) {
+            // A lone comma after the mark would add no pause of its own; each count adds one.
+            out += commas(n + 1);
+        }
+    }
+    line = out;
 }
 
 // Each occurrence of `mark` becomes `n` commas and the mark.
@@ -68,10 +92,28 @@ PieceLimits PieceLimits::ForRate(int rate) {
 
 QString CleanTextLine(const QString& line) {
     QString out = line;
-    for (QChar& ch : out) {
+    const qsizetype n = out.size();
+    const auto letterAt = [&line, n](qsizetype i) {
+        return i >= 0 && i < n && (line[i].isLetter() || line[i].isMark());
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = line[i];
         const char16_t c = ch.unicode();
+        if (ch.isLetter() || ch.isMark()) {
+            continue;  // letters of every alphabet, with their accents
+        }
+        if ((c == u'\'' || c == 0x2019) && letterAt(i - 1) && letterAt(i + 1)) {
+            out[i] = u'\'';  // an elision or contraction: "l'anglais", "don't"
+            continue;
+        }
+        const bool signOfNumber =
+            i + 1 < n && line[i + 1].isDigit() && (i == 0 || !(line[i - 1].isLetterOrNumber()));
+        if ((c == u'-' || c == 0x2212) && signOfNumber) {
+            out[i] = u'-';  // "-7" is minus seven
+            continue;
+        }
         if ((c < 0x100 || isWindows1252Extra(c)) && !isSpeakable(c)) {
-            ch = u' ';
+            out[i] = u' ';
         }
     }
     return out;
@@ -81,10 +123,8 @@ QString MarkupLine(const QString& input, const PauseCounts& pauses) {
     QString line = input;
     line.remove(QStringLiteral("&#xa0;"));
     line = CleanTextLine(line.toLower());
-    for (const QChar mark : {QChar(u'.'), QChar(u'!'), QChar(u'?')}) {
-        pauseBefore(line, mark, pauses.period);
-    }
     pauseBefore(line, u',', pauses.comma);
+    pauseAfterSentences(line, pauses.period);
     if (!line.isEmpty() && !line.endsWith(u' ')) {
         line += u' ';
     }
@@ -144,7 +184,7 @@ int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QStrin
             if (raw.endsWith('\r')) {
                 raw.chop(1);
             }
-            const QString line = MarkupLine(DecodeEscapes(raw), pauses);
+            const QString line = MarkupLine(QString::fromUtf8(raw), pauses);
             const QByteArray bytes = line.toUtf8();
             if (output.write(bytes) != bytes.size()) {
                 throw AppError::cannotWrite(output.fileName(), output.errorString());

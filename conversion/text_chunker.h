@@ -25,19 +25,22 @@ struct PieceLimits {
     static PieceLimits ForRate(int rate);
 };
 
-// Every character whose Windows-1252 code is 0..255 and is not a letter a-z/A-Z, a digit, a
-// space or one of ! , . ; ? becomes a space. Characters outside that code page stay.
+// Letters of every alphabet and their combining marks stay, and so do an apostrophe between two
+// letters (’ becomes ') and a minus sign before a number ("-7", "−7" become "-7"). Of the rest,
+// every character whose Windows-1252 code is 0..255 and is not a digit, a space or one of
+// ! , . ; ? becomes a space; characters outside that code page stay.
 QString CleanTextLine(const QString& line);
 
-// One line made ready for speech: "&#xa0;" removed, lowercased, cleaned, one space added at the
-// end of a non-empty line that lacks one (so it never runs into the next line), then the pause
-// commas inserted in the order sentence marks, commas, spaces, digits.
+// One line made ready for speech: "&#xa0;" removed, lowercased, cleaned, then the pause commas:
+// before each comma, after each sentence end (a mark followed by a space or the line's end, so
+// never inside "10.4"), one space added at the end of a non-empty line that lacks one (so it
+// never runs into the next line), before each space, and after each digit.
 QString MarkupLine(const QString& line, const PauseCounts& pauses);
 
 // "<text path without extension>NNN.txt", the number at least three digits.
 QString PieceFileName(const QString& textPath, int piece, const QString& extension = "txt");
 
-// Cuts the extracted text (with the extractor's escapes) into numbered piece files beside it,
+// Cuts the text to speak (UTF-8 lines, see ShapeSpokenText) into numbered piece files beside it,
 // then deletes it. Returns the number of pieces, at least 1. Reads the pause counts from the
 // store at each call.
 // When a step fails (it is reported), `failure` gets its description.

@@ -7,6 +7,7 @@
 #include "base/progress_model.h"
 #include "base/run_state.h"
 #include "documents/document_list.h"
+#include "documents/escape_decoder.h"
 #include "documents/preview_text.h"
 #include "documents/text_extraction.h"
 #include "platform/file_probe.h"
@@ -65,7 +66,8 @@ void ReadabilityCheck::showPreview(const DocumentList& documents, PreviewText& p
     });
     proc.step([&] {
         if (PathExists(text)) {
-            preview.setText(ReadTextFile(text));
+            // The extractor's escapes turned back into the document's letters.
+            preview.setText(DecodeEscapes(ReadTextFile(text).toLatin1()));
         }
     });
     proc.step([&] { DeleteFileQuietly(text); });

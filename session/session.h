@@ -7,6 +7,7 @@
 #include "base/stop_request.h"
 #include "conversion/conversion_run.h"
 #include "conversion/output_options.h"
+#include "conversion/text_options.h"
 #include "documents/document_list.h"
 #include "documents/preview_text.h"
 #include "documents/readability_check.h"
@@ -38,6 +39,7 @@ class Session {
           volume(kVolumeSlider, store, host, state),
           rate(kRateSlider, store, host, state),
           output(store, host),
+          text(store, host),
           voices(engine, store, host) {}
 
     Session(const Session&) = delete;
@@ -45,7 +47,7 @@ class Session {
 
     // A conversion of the list as it stands, with the current choices.
     ConversionRun newConversionRun() {
-        return ConversionRun({documents, output, voices, volume, rate, store},
+        return ConversionRun({documents, output, voices, volume, rate, store, text},
                              {host, engine, progress, state, stop, paths.tempFolder});
     }
 
@@ -63,6 +65,7 @@ class Session {
     SpeechSlider volume;
     SpeechSlider rate;
     OutputOptions output;
+    TextOptions text;
     VoiceList voices;
 };
 

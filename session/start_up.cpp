@@ -68,6 +68,7 @@ bool StartUp(Session& m, const WindowSetup& window) {
             m.host.message(missing);
         }
     });
+    proc.step([&] { m.text.load(); });
     proc.step([&] {
         const QString damaged = store.DamagedMessage();
         if (!damaged.isEmpty()) {

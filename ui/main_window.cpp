@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -192,6 +193,12 @@ void MainWindow::buildControls() {
     rateSlider_->setRange(kRateSlider.minimum, kRateSlider.maximum);
 
     right->addWidget(button("pausesButton", QStringLiteral("Pause Between Options")));
+    skipFurnitureBox_ = new QCheckBox(QStringLiteral("Skip page headers, footers and numbers"));
+    skipFurnitureBox_->setObjectName(QStringLiteral("skipFurnitureBox"));
+    skipContentsBox_ = new QCheckBox(QStringLiteral("Skip contents and index pages"));
+    skipContentsBox_->setObjectName(QStringLiteral("skipContentsBox"));
+    right->addWidget(skipFurnitureBox_);
+    right->addWidget(skipContentsBox_);
 
     QGroupBox* voiceGroup = frame("voiceGroup", QStringLiteral("Voice Used"));
     auto* voiceLayout = new QHBoxLayout(voiceGroup);
@@ -277,6 +284,12 @@ void MainWindow::bindSession() {
     onPushButton("previewHelpButton", [&s] { ExplainPreview(s.host); });
     ConnectListView(*documentList_, s);
     connect(&m.state, &RunState::hourglassChanged, this, &MainWindow::showHourglass);
+    connect(skipFurnitureBox_, &QCheckBox::toggled, this,
+            [this](bool on) { session_.text.setSkipPageFurniture(on); });
+    connect(skipContentsBox_, &QCheckBox::toggled, this,
+            [this](bool on) { session_.text.setSkipContents(on); });
+    connect(&m.text, &TextOptions::changed, this, &MainWindow::showTextOptions);
+    showTextOptions();
     showOutputOptions();
 }
 
@@ -291,6 +304,14 @@ void MainWindow::showOutputOptions() {
         outputFolderBox_->setText(out.outputFolder());
     }
     outputFolderRow_->setEnabled(out.folderBoxEnabled());
+}
+
+void MainWindow::showTextOptions() {
+    const TextShaping& shaping = session_.text.shaping();
+    const QSignalBlocker quietFurniture(skipFurnitureBox_);
+    const QSignalBlocker quietContents(skipContentsBox_);
+    skipFurnitureBox_->setChecked(shaping.skipPageFurniture);
+    skipContentsBox_->setChecked(shaping.skipContents);
 }
 
 void MainWindow::showHourglass(bool on) {

@@ -6,6 +6,7 @@
 
 #include "speech/pause_settings.h"
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -52,6 +53,7 @@ class MainWindow : public QWidget {
     void bindSlider(StepSlider* slider, QLabel* label, SpeechSlider& model);
     void showOutputOptions();
     void showHourglass(bool on);
+    void showTextOptions();
     QPushButton* button(const char* objectName, const QString& caption);
     QGroupBox* frame(const char* objectName, const QString& caption);
 
@@ -71,6 +73,8 @@ class MainWindow : public QWidget {
     QLabel* volumeLabel_ = nullptr;
     QLabel* rateLabel_ = nullptr;
     QComboBox* voiceBox_ = nullptr;
+    QCheckBox* skipFurnitureBox_ = nullptr;
+    QCheckBox* skipContentsBox_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
 };
 

@@ -38,7 +38,8 @@ TEST_F(CliTest, FollowsTheUsualConventions) {
     EXPECT_EQ(help.code, 0);
     for (const char* option :
          {"--each", "--joined", "--output-folder", "--beside", "--voice", "--volume", "--rate",
-          "--period", "--comma", "--space", "--number", "--list-voices", "--version"}) {
+          "--period", "--comma", "--space", "--number", "--list-voices", "--version",
+          "--keep-page-furniture", "--skip-contents", "--print-text", "--null"}) {
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
     }
     const Result version = cli({QStringLiteral("--version")});
@@ -123,6 +124,29 @@ TEST_F(CliTest, NulSeparatedPathsAndNamesThatAreNotUtf8) {
     EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
     EXPECT_TRUE(err.contains("(its name is not valid UTF-8)")) << err.toStdString();
     EXPECT_FALSE(err.contains("missing")) << err.toStdString();
+}
+
+TEST_F(CliTest, PrintTextShowsWhatWouldBeSpokenAndMakesNoAudio) {
+    const QString head = QStringLiteral("THE KEEPER");
+    const QString doc = makeDocument(
+        QStringLiteral("in/book.djvu"),
+        {head + "\nShe climbed the stairs and lit the pack-\naged lamp. It was\n1",
+         head + "\n-7.5 degrees, l\u2019air \u00e9tait froid.\n2", head + "\nThe end.\n3"});
+    const QString out = makeFolder(QStringLiteral("out"));
+    const Result r = cli({QStringLiteral("--print-text"), QStringLiteral("--period"),
+                          QStringLiteral("1"), QStringLiteral("-o"), out, doc});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out,
+              QString::fromUtf8("she climbed the stairs and lit the packaged lamp.,, it was \n"
+                                "-7.5 degrees, l'air \xc3\xa9tait froid.,, \n"
+                                "the end.,, \n"));
+    EXPECT_TRUE(QDir(out).isEmpty()) << "no audio";
+
+    const Result kept =
+        cli({QStringLiteral("--print-text"), QStringLiteral("--keep-page-furniture"),
+             QStringLiteral("--period"), QStringLiteral("0"), doc});
+    EXPECT_EQ(kept.out.count(QStringLiteral("the keeper \n")), 3) << kept.out.toStdString();
+    EXPECT_TRUE(kept.out.contains(QStringLiteral("\n2 \n")));
 }
 
 TEST_F(CliTest, AnUnsafeTemporaryFolderIsRefused) {

@@ -24,11 +24,21 @@ TEST(ErrorReport, LocationsKeepTheTextsUsersReport) {
         {ReportLocation::ChangeRate, "in Pagevox2021/08/31.Form1.Slider2_Change "},
         {ReportLocation::ExplainNumberPause, "in Pagevox2021/08/31.Form2.PushButton5_Click "},
         {ReportLocation::SpeakToWav, "in Pagevox2021/08/31.Speak.SaveToWAV "},
+        {ReportLocation::ScanSubfolders,
+         "in TessaryTitle2021/08/31.AddFolder.GetSubDirectories2016 "},
         {ReportLocation::CheckAllReadable,
          "in Pagevox2021/08/31.Check.CheckEntireListViewForReadableDjVusAndMsgBoxIfNotReadable "},
     };
     for (const auto& [location, text] : cases) {
         EXPECT_EQ(LocationText(location), QString::fromLatin1(text));
+    }
+}
+
+TEST(ErrorReport, EveryLocationHasItsText) {
+    for (int k = 0; k <= static_cast<int>(ReportLocation::ChooseTextOptions); ++k) {
+        const QString text = LocationText(static_cast<ReportLocation>(k));
+        EXPECT_TRUE(text.startsWith("in ") && text.endsWith(' ') && !text.contains("Unknown"))
+            << k << " " << text.toStdString();
     }
 }
 

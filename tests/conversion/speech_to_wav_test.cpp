@@ -83,6 +83,25 @@ TEST_F(SaveToWavTest, MoreSentencePausesGiveLongerSilences) {
     EXPECT_GT(one, none + 0.05) << none << " " << one << " " << three;
 }
 
+TEST_F(SaveToWavTest, EachPauseSettingMakesTheAudioLongerThanTheOneBelow) {
+    const QString text = QStringLiteral(
+        "In 1984 the keeper, who was tired, climbed 12 stairs. She lit the lamp at 10.4 past.");
+    const char* rows[] = {"period", "comma", "space", "number"};
+    for (int row = 0; row < 4; ++row) {
+        double previous = 0;
+        for (int level = 0; level <= 3; ++level) {
+            PauseCounts pauses;
+            (row == 0   ? pauses.period
+             : row == 1 ? pauses.comma
+             : row == 2 ? pauses.space
+                        : pauses.number) = level;
+            const double seconds = speak(MarkupLine(text, pauses)).seconds();
+            EXPECT_GT(seconds, previous) << rows[row] << " " << level;
+            previous = seconds;
+        }
+    }
+}
+
 TEST_F(SaveToWavTest, VolumeAndRateChangeTheAudio) {
     const QString text = QStringLiteral("listen to the sound of this sentence being read aloud ");
     const test::Audio loud = speak(text, {-1, 100, 0});

@@ -31,19 +31,38 @@ TEST(MarkupLine, PreparesALineForSpeech) {
         const char* expected;
     };
     const Case cases[] = {
-        // The worked examples; each line also gets the space that separates it from the next.
-        {"Chapter 12. Done, yes!", {1, 1, 1, 1}, "chapter, 1,2,,,., done,,, yes,,!, "},
-        {"end. next", {2, 1, 0, 0}, "end,,,,. next "},
+        // Each line also gets the space that separates it from the next. A sentence end gets its
+        // pause after the mark: one comma more than the count, so each count adds a pause.
+        {"Chapter 12. Done, yes!", {1, 1, 1, 1}, "chapter, 1,2,.,,, done,,, yes!,,, "},
+        {"end. next", {2, 1, 0, 0}, "end.,,, next "},
+        {"Why? Yes!", {1, 0, 0, 0}, "why?,, yes!,, "},
+        {"wait... then", {1, 0, 0, 0}, "wait...,, then "},
+        // Never inside a number: "10.4" and "4.2.2" are read whole.
+        {"It is 10.4 and 4.2.2 here.", {2, 0, 0, 0}, "it is 10.4 and 4.2.2 here.,,, "},
         {"page 12", {0, 0, 0, 2}, "page 1,,2,, "},
         {"a&#xa0;b", {}, "ab "},
         {"&#xe9;", {}, "  xe9; "},
-        {"Why? Yes!", {1, 0, 0, 0}, "why,? yes,! "},
         {"two words", {0, 0, 2, 0}, "two,, words,, "},
         {"ends in space ", {}, "ends in space "},
         {"", {3, 3, 3, 3}, ""},
         {"Mixed-CASE: (x)", {}, "mixed case   x "},
-        {"Don\xe2\x80\x99t caf\xc3\xa9 \xe2\x82\xac", {}, "don t caf   "},
-        {"\xce\xa9mega", {}, "\xcf\x89mega "},  // outside the code page: kept, lowercased
+        // Letters of every alphabet stay; an apostrophe between letters stays; the euro goes.
+        {"Don\xe2\x80\x99t caf\xc3\xa9 \xe2\x82\xac", {}, "don't caf\xc3\xa9  "},
+        {"F\xc3\xbcr gro\xc3\x9f\x65 \xc3\x84pfel", {}, "f\xc3\xbcr gro\xc3\x9f\x65 \xc3\xa4pfel "},
+        {"l'anglais \xc3\xa9"
+         "crit, g\xc3\xa9n\xc3\xa9ration",
+         {},
+         "l'anglais \xc3\xa9"
+         "crit, g\xc3\xa9n\xc3\xa9ration "},
+        {"'quoted' rock 'n' roll", {}, " quoted  rock  n  roll "},
+        {"\xce\xa9mega \xd0\x96\xd1\x83\xd0\xba", {}, "\xcf\x89mega \xd0\xb6\xd1\x83\xd0\xba "},
+        {"e\xcc\x81t\xc3\xa9", {}, "e\xcc\x81t\xc3\xa9 "},  // a combining accent stays
+        // A minus before a number is read; a hyphen between numbers or words is not.
+        {"-7 and \xe2\x88\x92"
+         "3.5 but 2-3 and x-1",
+         {},
+         "-7 and -3.5 but 2 3 and x 1 "},
+        {"(-7)", {}, " -7 "},
         {"no. pause", {-1, -2, 0, -3}, "no. pause "},
         {"tab\there\x0b\x1d\x1fok\f", {}, "tab here   ok "},
     };
@@ -53,16 +72,15 @@ TEST(MarkupLine, PreparesALineForSpeech) {
     }
 }
 
-TEST(CleanTextLine, KeepsExactlyTheSpeakableSet) {
+TEST(CleanTextLine, KeepsLettersAndTheSpeakableMarks) {
     QString all;
     for (int k = 1; k < 256; ++k) {
         all += QChar(k);
     }
     const QString cleaned = CleanTextLine(all);
     for (int k = 1; k < 256; ++k) {
-        const bool speakable = (k >= 'a' && k <= 'z') || (k >= 'A' && k <= 'Z') ||
-                               (k >= '0' && k <= '9') || k == ' ' || k == '!' || k == ',' ||
-                               k == '.' || k == ';' || k == '?';
+        const bool speakable = QChar(k).isLetter() || (k >= '0' && k <= '9') || k == ' ' ||
+                               k == '!' || k == ',' || k == '.' || k == ';' || k == '?';
         EXPECT_EQ(cleaned[k - 1], speakable ? QChar(k) : QChar(u' ')) << k;
     }
     EXPECT_EQ(
@@ -103,9 +121,9 @@ TEST_F(CutTextTest, AnEmptyTextGivesOneEmptyPieceAndTheInputIsDeleted) {
     EXPECT_FALSE(QFile::exists(input));
 }
 
-TEST_F(CutTextTest, LinesAreJoinedWithASpaceAndEscapesDecoded) {
-    EXPECT_EQ(cut("first line\nsecond line\r\nDon\\342\\200\\231t stop\n"), 1);
-    EXPECT_EQ(piece(1), "first line second line don t stop ");
+TEST_F(CutTextTest, LinesAreJoinedWithASpace) {
+    EXPECT_EQ(cut("first line\nsecond line\r\nDon\xe2\x80\x99t stop\n"), 1);
+    EXPECT_EQ(piece(1), "first line second line don't stop ");
 }
 
 TEST_F(CutTextTest, PauseCountsComeFromTheStoreAtEachCall) {
@@ -113,7 +131,7 @@ TEST_F(CutTextTest, PauseCountsComeFromTheStoreAtEachCall) {
     store().write(keys::kComma, QStringLiteral("1.6"));  // rounds to 2
     store().write(keys::kNumber, QStringLiteral("junk"));
     EXPECT_EQ(cut("A, b. 7\n"), 1);
-    EXPECT_EQ(piece(1), "a,,, b,,,,,,. 7 ");
+    EXPECT_EQ(piece(1), "a,,, b.,,, 7 ");
 }
 
 TEST_F(CutTextTest, APieceHoldsAtMostLMinusOneLines) {

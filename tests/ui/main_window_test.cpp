@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -167,6 +168,26 @@ TEST_F(MainWindowTest, APressOnASlidersTrackDuringARunIsRefusedOnce) {
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(volume, &release);
     session->state.setConverting(false);
+}
+
+TEST_F(MainWindowTest, TheTextOptionBoxesShowAndStoreTheirChoice) {
+    QCheckBox* furniture = child<QCheckBox>("skipFurnitureBox");
+    QCheckBox* contents = child<QCheckBox>("skipContentsBox");
+    EXPECT_EQ(furniture->text(), "Skip page headers, footers and numbers");
+    EXPECT_TRUE(furniture->isChecked()) << "on by default";
+    EXPECT_FALSE(contents->isChecked()) << "off by default";
+    furniture->click();
+    contents->click();
+    EXPECT_EQ(store().read("Skip Page Furniture", ""), "False");
+    EXPECT_EQ(store().read("Skip Contents Pages", ""), "True");
+    EXPECT_FALSE(session->text.shaping().skipPageFurniture);
+    EXPECT_TRUE(session->text.shaping().skipContents);
+
+    // The next start shows what was stored.
+    MainWindow again(*session);
+    ASSERT_TRUE(again.load());
+    EXPECT_FALSE(again.findChild<QCheckBox*>("skipFurnitureBox")->isChecked());
+    EXPECT_TRUE(again.findChild<QCheckBox*>("skipContentsBox")->isChecked());
 }
 
 TEST_F(MainWindowTest, TheHourglassStaysWhateverThePointerPasses) {

@@ -1,0 +1,229 @@
+#include "conversion/spoken_text.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "base/app_error.h"
+#include "documents/escape_decoder.h"
+
+namespace pv {
+
+namespace {
+
+constexpr int kEdgeLines = 2;     // lines at each end of a page that may be furniture
+constexpr int kLeastRepeats = 3;  // pages a running head must appear on
+constexpr int kNearPages = 2;     // running heads come back within this many pages
+constexpr int kLeastNearRepeats = 2;
+constexpr int kLeastContentsLines = 4;
+constexpr double kContentsShare = 0.6;
+
+// Reads the extractor's text one page at a time (a page ends with a form feed).
+class PageReader {
+  public:
+    explicit PageReader(const QString& path) : file_(path) {
+        if (!file_.open(QIODevice::ReadOnly)) {
+            throw AppError::cannotRead(path, file_.errorString());
+        }
+    }
+    // The next page's lines, decoded; false at the end.
+    bool next(QStringList& lines) {
+        lines.clear();
+        if (file_.atEnd()) {
+            return false;
+        }
+        while (!file_.atEnd()) {
+            QByteArray raw = file_.readLine();
+            bool pageEnds = false;
+            const qsizetype feed = raw.indexOf('\f');
+            if (feed >= 0) {
+                // The rest after a form feed belongs to the next page.
+                file_.seek(file_.pos() - (raw.size() - feed - 1));
+                raw.truncate(feed);
+                pageEnds = true;
+            }
+            while (raw.endsWith('\n') || raw.endsWith('\r')) {
+                raw.chop(1);
+            }
+            lines.append(DecodeEscapes(raw));
+            if (pageEnds) {
+                break;
+            }
+        }
+        return true;
+    }
+
+  private:
+    QFile file_;
+};
+
+// Positions of the non-blank lines at the top and bottom of a page.
+QList<int> edgeLines(const QStringList& lines) {
+    QList<int> filled;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines[i].trimmed().isEmpty()) {
+            filled.append(i);
+        }
+    }
+    QList<int> edges;
+    for (int k = 0; k < filled.size(); ++k) {
+        if (k < kEdgeLines || k >= filled.size() - kEdgeLines) {
+            edges.append(filled[k]);
+        }
+    }
+    return edges;
+}
+
+struct Repeats {
+    int pages = 0;
+    int nearPages = 0;
+    int lastPage = -1000;
+};
+
+bool endsWithLetterHyphen(const QString& line) {
+    return line.size() >= 2 && line.endsWith(u'-') && line[line.size() - 2].isLetter();
+}
+
+bool startsWithLowercase(const QString& line) {
+    const QString t = line.trimmed();
+    return !t.isEmpty() && t[0].isLetter() && t[0].isLower();
+}
+
+// Writes lines, joining a word split by a hyphen at a line's end with its rest on the next.
+class LineWriter {
+  public:
+    explicit LineWriter(const QString& path) : file_(path) {
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            throw AppError::cannotWrite(path, file_.errorString());
+        }
+    }
+    void add(const QString& line) {
+        if (held_ && endsWithLetterHyphen(pending_) && startsWithLowercase(line)) {
+            pending_.chop(1);
+            pending_ += line.trimmed();
+            return;
+        }
+        flush();
+        pending_ = line;
+        held_ = true;
+    }
+    void close() {
+        flush();
+        file_.close();
+        if (file_.error() != QFileDevice::NoError) {
+            throw AppError::cannotWrite(file_.fileName(), file_.errorString());
+        }
+    }
+
+  private:
+    void flush() {
+        if (held_) {
+            const QByteArray bytes = pending_.toUtf8() + '\n';
+            if (file_.write(bytes) != bytes.size()) {
+                throw AppError::cannotWrite(file_.fileName(), file_.errorString());
+            }
+            held_ = false;
+        }
+    }
+
+    QFile file_;
+    QString pending_;
+    bool held_ = false;
+};
+
+}  // namespace
+
+bool IsPageNumberLine(const QString& line) {
+    static const QRegularExpression number(
+        QStringLiteral("^[\\s\\-–—]*(page\\s+)?([0-9]{1,5}|[ivxlcdm]{1,8})(\\s+of\\s+[0-9]{1,5})?["
+                       "\\s\\-–—]*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return number.match(line).hasMatch();
+}
+
+QString FurnitureKey(const QString& line) {
+    QString key;
+    for (const QChar c : line.toLower()) {
+        if (!c.isDigit()) {
+            key += c;
+        }
+    }
+    return key.simplified();
+}
+
+bool IsContentsPage(const QStringList& lines) {
+    static const QRegularExpression entry(
+        QStringLiteral(
+            "(\\.\\s?\\.\\s?\\.\\s?\\.|\\s([0-9]{1,4}|[ivxlcdm]{1,7})(\\s*[-–,]\\s*[0-9]{1,4})*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    int filled = 0;
+    int entries = 0;
+    for (const QString& line : lines) {
+        const QString t = line.trimmed();
+        if (t.isEmpty()) {
+            continue;
+        }
+        ++filled;
+        if (entry.match(t).hasMatch()) {
+            ++entries;
+        }
+    }
+    return filled >= kLeastContentsLines && entries >= kContentsShare * filled;
+}
+
+void ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping) {
+    // First reading: how often each line at a page's edge comes back, and how near.
+    QHash<QString, Repeats> repeats;
+    if (shaping.skipPageFurniture) {
+        PageReader reader(extracted);
+        QStringList lines;
+        for (int page = 0; reader.next(lines); ++page) {
+            QSet<QString> onThisPage;
+            for (const int i : edgeLines(lines)) {
+                const QString key = FurnitureKey(lines[i]);
+                if (key.isEmpty() || onThisPage.contains(key)) {
+                    continue;
+                }
+                onThisPage.insert(key);
+                Repeats& r = repeats[key];
+                ++r.pages;
+                if (page - r.lastPage <= kNearPages) {
+                    ++r.nearPages;
+                }
+                r.lastPage = page;
+            }
+        }
+    }
+    const auto isRunning = [&repeats](const QString& line) {
+        const auto found = repeats.constFind(FurnitureKey(line));
+        return found != repeats.cend() && found->pages >= kLeastRepeats &&
+               found->nearPages >= kLeastNearRepeats;
+    };
+
+    // Second reading: what is left is written out.
+    PageReader reader(extracted);
+    LineWriter out(shaped);
+    QStringList lines;
+    while (reader.next(lines)) {
+        if (shaping.skipContents && IsContentsPage(lines)) {
+            continue;
+        }
+        QSet<int> dropped;
+        if (shaping.skipPageFurniture) {
+            for (const int i : edgeLines(lines)) {
+                if (IsPageNumberLine(lines[i]) || isRunning(lines[i])) {
+                    dropped.insert(i);
+                }
+            }
+        }
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!dropped.contains(i) && !lines[i].trimmed().isEmpty()) {
+                out.add(lines[i]);
+            }
+        }
+    }
+    out.close();
+}
+
+}  // namespace pv

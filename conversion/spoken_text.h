@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pv {
+
+// What of a document's text is read aloud besides its sentences.
+struct TextShaping {
+    bool skipPageFurniture = true;  // running heads, running feet and page numbers
+    bool skipContents = false;      // pages of contents or index entries
+};
+
+// Lines at the top or bottom of a page (the first and last two) that are only a page number,
+// arabic or roman, with or without "Page".
+bool IsPageNumberLine(const QString& line);
+// The form a running head is compared in: lowercased, digits left out, spaces collapsed.
+QString FurnitureKey(const QString& line);
+// A page made mostly of entries that end in a page number or hold a dot leader.
+bool IsContentsPage(const QStringList& lines);
+
+// Turns the extractor's text (octal escapes, pages ended by form feeds) into the text to speak,
+// as UTF-8 lines: page furniture dropped so that a sentence runs on across the page break, a word
+// split by a hyphen at a line's end joined again, and contents pages dropped on request. Reads
+// the text twice and keeps only a count per candidate line, so memory does not grow with the
+// book. Throws AppError when a file cannot be read or written.
+void ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping);
+
+}  // namespace pv

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+#include "conversion/spoken_text.h"
+#include "platform/host.h"
+
+namespace pv {
+
+class SettingsStore;
+
+// "Skip page headers, footers and numbers" and "Skip contents and index pages": what of a page
+// is read besides its sentences. Each choice is stored the moment it is made.
+class TextOptions : public QObject {
+    Q_OBJECT
+  public:
+    TextOptions(SettingsStore& store, Host& host) : store_(store), host_(host) {}
+
+    const TextShaping& shaping() const { return shaping_; }
+
+    // Start-up: the stored choices.
+    void load();
+    void setSkipPageFurniture(bool on);
+    void setSkipContents(bool on);
+
+  signals:
+    void changed();
+
+  private:
+    void store(const char* key, bool on);
+
+    SettingsStore& store_;
+    Host& host_;
+    TextShaping shaping_;
+};
+
+}  // namespace pv

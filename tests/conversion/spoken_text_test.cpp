@@ -1,0 +1,133 @@
+#include "conversion/spoken_text.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "documents/text_extraction.h"
+#include "support/scratch.h"
+#include "support/scripted_host.h"
+
+namespace pv {
+namespace {
+
+TEST(SpokenText, PageNumberLines) {
+    const std::pair<const char*, bool> cases[] = {
+        {"12", true},           {"Page 13", true}, {"  xiv ", true},     {"- 7 -", true},
+        {"page 3 of 40", true}, {"XII", true},     {"12 apples", false}, {"Chapter 1", false},
+        {"I think", false},     {"", false},       {"1998-2004", false}, {"Page", false},
+    };
+    for (const auto& [line, isNumber] : cases) {
+        EXPECT_EQ(IsPageNumberLine(QString::fromUtf8(line)), isNumber) << line;
+    }
+    EXPECT_EQ(FurnitureKey(QStringLiteral("  Chapter 12   The  Storm ")), "chapter the storm");
+}
+
+TEST(SpokenText, ContentsPages) {
+    EXPECT_TRUE(IsContentsPage({"Contents", "Introduction ........ 1", "The Storm .... 12",
+                                "Morning 15", "Index 20", ""}));
+    EXPECT_TRUE(IsContentsPage({"lamp, 3, 17-19", "lighthouse 4", "sea, 7", "stairs 2, 9"}));
+    EXPECT_FALSE(IsContentsPage({"The keeper climbed the stairs.", "She lit the lamp in 1912",
+                                 "and watched the sea.", "The night was long."}));
+    EXPECT_FALSE(IsContentsPage({"Introduction 1", "Storm 12"})) << "too few lines to tell";
+}
+
+class ShapeTest : public test::ScratchTest {
+  protected:
+    // The document's text as the extractor gives it, shaped.
+    QStringList shape(const QString& document, const TextShaping& shaping) {
+        const QString extracted = path(QStringLiteral("extracted.txt"));
+        const QString shaped = path(QStringLiteral("shaped.txt"));
+        EXPECT_EQ(ExtractText(host, document, extracted, {}).exitCode, 0);
+        ShapeSpokenText(extracted, shaped, shaping);
+        QString text = QString::fromUtf8(readFile(QStringLiteral("shaped.txt")));
+        if (text.endsWith(u'\n')) {
+            text.chop(1);
+        }
+        return text.split(u'\n');
+    }
+    test::ScriptedHost host;
+};
+
+TEST_F(ShapeTest, RunningHeadsAndPageNumbersGoAndSplitWordsAreJoined) {
+    const QString head = QStringLiteral("THE LIGHTHOUSE KEEPER");
+    const QString chapterHead = QStringLiteral("Chapter 2 The Storm");
+    const QString document = makeDocument(
+        QStringLiteral("book.djvu"),
+        {head + "\nChapter One\nThe keeper climbed the old stairs and checked the pack-\n"
+                "ages before the storm. It was\n12",
+         chapterHead + QString::fromUtf8("\n-7.5 degrees outside; f\xc3\xbcr \xc3\x84rger und "
+                                         "Gr\xc3\xb6\xc3\x9f\x65.\nL'anglais \xc3\xa9"
+                                         "crit une "
+                                         "g\xc3\xa9n\xc3\xa9ration de mots, don\xe2\x80\x99t "
+                                         "worry.\nPage 13"),
+         head + "\nShe lit the lamp at 10.4 past the hour and wat-\nched the sea.\nxiv",
+         chapterHead + "\nThe night was long.\n15", head + "\nMorning came at last.\n16",
+         chapterHead + "\nThe end.\n17"});
+
+    EXPECT_EQ(
+        shape(document, {}),
+        (QStringList{"Chapter One",
+                     "The keeper climbed the old stairs and checked the packages before the storm. "
+                     "It was",
+                     QString::fromUtf8("-7.5 degrees outside; f\xc3\xbcr \xc3\x84rger und "
+                                       "Gr\xc3\xb6\xc3\x9f\x65."),
+                     QString::fromUtf8("L'anglais \xc3\xa9"
+                                       "crit une g\xc3\xa9n\xc3\xa9ration de "
+                                       "mots, don\xe2\x80\x99t worry."),
+                     "She lit the lamp at 10.4 past the hour and watched the sea.",
+                     "The night was long.", "Morning came at last.", "The end."}));
+
+    // Kept on request: every head and number is there, split words are still joined.
+    const QStringList kept = shape(document, {false, false});
+    EXPECT_EQ(kept.count(head), 3);
+    EXPECT_EQ(kept.count(chapterHead), 3);
+    EXPECT_TRUE(kept.contains("12") && kept.contains("Page 13") && kept.contains("xiv"));
+    EXPECT_TRUE(kept.contains("She lit the lamp at 10.4 past the hour and watched the sea."));
+}
+
+TEST_F(ShapeTest, AHeadingOnTwoPagesOrFarApartStays) {
+    // "Part" opens pages 1 and 5 only: no running head, so it is read.
+    const QString document = makeDocument(
+        QStringLiteral("parts.djvu"), {"Part I\nThe first part begins.", "It goes on.", "And on.",
+                                       "Still on.", "Part II\nThe second part begins."});
+    const QStringList lines = shape(document, {});
+    EXPECT_TRUE(lines.contains("Part I") || lines.contains("The first part begins."));
+    EXPECT_EQ(lines.first(), "Part I") << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains("Part II"));
+}
+
+TEST_F(ShapeTest, ContentsPagesAreLeftOutOnRequest) {
+    const QString document = makeDocument(
+        QStringLiteral("contents.djvu"),
+        {"Contents\nThe Keeper ........ 1\nThe Storm .......... 12\nMorning 15\nIndex 20",
+         "The keeper climbed the stairs."});
+    EXPECT_TRUE(shape(document, {true, false}).contains("Morning 15"));
+    EXPECT_EQ(shape(document, {true, true}), QStringList{"The keeper climbed the stairs."});
+}
+
+TEST_F(ShapeTest, ARealBooksRunningHeadIsSpokenAtMostOnce) {
+    const QString corpus = test::SharedCorpus();
+    if (corpus.isEmpty()) {
+        GTEST_SKIP() << "no shared corpus beside the checkout";
+    }
+    // A scanned lecture whose pages carry "THE THEORY OF NUMBERS 5" and "4 SOME FAMOUS PROBLEMS
+    // OF" as running heads, with the page number in them.
+    const QString book = corpus + QStringLiteral("/testE007.djvu");
+    const auto standing = [](const QStringList& lines, const char* head) {
+        return lines
+            .filter(QRegularExpression(QStringLiteral("^[\\s\\d]*%1[\\s\\d]*$").arg(head),
+                                       QRegularExpression::CaseInsensitiveOption))
+            .size();
+    };
+    const QStringList kept = shape(book, {false, false});
+    const QStringList shaped = shape(book, {});
+    EXPECT_GE(standing(kept, "THE THEORY OF NUMBERS"), 10);
+    EXPECT_GE(standing(kept, "SOME FAMOUS PROBLEMS OF"), 10);
+    EXPECT_LE(standing(shaped, "THE THEORY OF NUMBERS"), 1);
+    EXPECT_LE(standing(shaped, "SOME FAMOUS PROBLEMS OF"), 1);
+    // Only furniture went: the body's words are all still there.
+    EXPECT_GT(shaped.join(' ').size(), kept.join(' ').size() * 95 / 100);
+}
+
+}  // namespace
+}  // namespace pv
