@@ -100,6 +100,8 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("print-text"),
          QStringLiteral("Print the text that would be spoken, with its pause markup; make no "
                         "audio.")},
+        {QStringLiteral("jobs"), QStringLiteral("Encode on N cores at once (default: every core)."),
+         QStringLiteral("N")},
         {QStringLiteral("null"),
          QStringLiteral("End each written MP3 path with a NUL byte instead of a new line.")},
     });
@@ -113,11 +115,12 @@ int main(int argc, char* argv[]) {
         std::fputs("pagevoice-cli: --output-folder and --beside exclude each other\n", stderr);
         return kUsageError;
     }
-    int volume = -1, rate = -100;
+    int volume = -1, rate = -100, jobs = 0;
     std::array<int, 4> pauses{-1, -1, -1, -1};
     const char* pauseOptions[] = {"period", "comma", "space", "number"};
-    bool valid =
-        readNumber(args, {"volume", 0, 100}, &volume) && readNumber(args, {"rate", -10, 10}, &rate);
+    bool valid = readNumber(args, {"volume", 0, 100}, &volume) &&
+                 readNumber(args, {"rate", -10, 10}, &rate) &&
+                 readNumber(args, {"jobs", 1, 256}, &jobs);
     for (int row = 0; row < 4 && valid; ++row) {
         valid = readNumber(args, {pauseOptions[row], 0, pv::kPauseMaximum}, &pauses[row]);
     }
@@ -239,7 +242,7 @@ int main(int argc, char* argv[]) {
         return printed.ran && printed.notProduced.isEmpty() && unusable.isEmpty() ? 0
                                                                                   : kNotAllProduced;
     }
-    const pv::RunOutcome outcome = session.newConversionRun().start();
+    const pv::RunOutcome outcome = session.newConversionRun(jobs).start();
     const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
     for (const QString& produced : outcome.produced) {
         std::fputs(produced.toUtf8().constData(), stdout);

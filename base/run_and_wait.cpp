@@ -26,7 +26,30 @@ void restoreBar(const WaitProgress& progress) {
 }  // namespace
 
 bool RealTimeTicker::tick(ChildProcess& child) {
-    return child.waitForEnd(kPollMs);
+    // A tick lasts up to kPollMs, but the window is never left waiting longer than a slice.
+    for (int waited = 0; waited < kPollMs; waited += kSliceMs) {
+        if (child.waitForEnd(kSliceMs)) {
+            return true;
+        }
+        host_.pumpEvents();
+    }
+    return false;
+}
+
+bool ShowWaitTick(const WaitProgress& progress, int tick) {
+    if (progress.bar == nullptr || tick < kTicksBeforeCounter) {
+        return false;
+    }
+    const int counter = tick - kTicksBeforeCounter;
+    QString text = progress.statusText;
+    if (!text.isEmpty()) {
+        text += QStringLiteral(", ");
+    }
+    progress.bar->setText(text + QStringLiteral("Please wait.. ") + QString::number(counter));
+    if (counter % kTicksPerCreep == 0) {
+        progress.bar->setValue(CreepValue(tick, progress.startValue, progress.fileCount));
+    }
+    return true;
 }
 
 QString ToolFailure(const QString& program, const ToolResult& result, int stallSeconds) {
@@ -80,7 +103,7 @@ ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arg
     if (const int error = child.start(program, arguments); error != 0) {
         return {kStartErrorBase + error, {}};
     }
-    RealTimeTicker realTime;
+    RealTimeTicker realTime(host);
     WaitTicker& clock = ticker != nullptr ? *ticker : realTime;
     ProgressModel* bar = progress.bar;
 
@@ -109,20 +132,8 @@ ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arg
                 return stalled;
             }
         }
-        if (bar != nullptr) {
-            ++tick;
-            if (tick >= kTicksBeforeCounter) {
-                const int counter = tick - kTicksBeforeCounter;
-                QString text = progress.statusText;
-                if (!text.isEmpty()) {
-                    text += QStringLiteral(", ");
-                }
-                bar->setText(text + QStringLiteral("Please wait.. ") + QString::number(counter));
-                if (counter % kTicksPerCreep == 0) {
-                    bar->setValue(CreepValue(tick, progress.startValue, progress.fileCount));
-                }
-                host.pumpEvents();
-            }
+        if (bar != nullptr && ShowWaitTick(progress, ++tick)) {
+            host.pumpEvents();
         }
     } while (!ended);
 

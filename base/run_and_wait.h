@@ -22,8 +22,13 @@ class WaitTicker {
 
 class RealTimeTicker : public WaitTicker {
   public:
+    explicit RealTimeTicker(Host& host) : host_(host) {}
     static constexpr int kPollMs = 100;
+    static constexpr int kSliceMs = 10;  // events are pumped at least this often
     bool tick(ChildProcess& child) override;
+
+  private:
+    Host& host_;
 };
 
 // What a wait shows on the progress bar.
@@ -48,6 +53,10 @@ struct WaitProgress {
         return wait;
     }
 };
+
+// After tick `tick` (1-based, 100 ms each) of a wait: from tick 50 on, the bar shows the status
+// and "Please wait.. N", and creeps every 150 ticks. Returns whether it showed anything.
+bool ShowWaitTick(const WaitProgress& progress, int tick);
 
 // Window styles 0..6 are kept; anything else becomes 6. They have no effect here.
 int NormaliseWindowStyle(int style);

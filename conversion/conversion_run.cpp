@@ -1,7 +1,9 @@
 #include "conversion/conversion_run.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include "base/file_utils.h"
 #include "base/path_utils.h"
@@ -11,6 +13,7 @@
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
 #include "base/stop_request.h"
+#include "conversion/encoder_pool.h"
 #include "conversion/mp3_encoding.h"
 #include "conversion/output_options.h"
 #include "conversion/result_names.h"
@@ -32,6 +35,8 @@ namespace pv {
 namespace {
 
 constexpr int kListWaits = 100;
+constexpr int kSegmentSeconds = 60;  // audio per encoder job
+constexpr int kSampleRate = 22050;
 constexpr double kListWait = 0.01;
 const QString kNoFiles = QStringLiteral("No files added.");
 const QString kNoFolder = QStringLiteral("Folder does not exist. Please select another folder.");
@@ -476,38 +481,56 @@ void ConversionRun::convertText(const QString& result) {
     }
     const int pieces = pieces_;
     const SpeakSettings voice{in_.voices.index(), in_.volume.value(), in_.rate.value()};
-    for (int k = 1; k <= pieces && failure_.isEmpty(); ++k) {
-        const QString pieceText = PieceFileName(text, k);
-        const QString pieceWav = PieceFileName(text, k, QStringLiteral("wav"));
-        const QString pieceMp3 = PieceFileName(text, k, QStringLiteral("mp3"));
+
+    // The engine speaks while encoders work on what it has already said, on every core.
+    EncoderPool pool(jobs_, stallSeconds_);
+    QStringList segments;  // the MP3 files, in the order they are joined
+    int piece = 0;
+    Segmenting segmenting;
+    segmenting.samplesPerSegment = kSegmentSeconds * kSampleRate;
+    segmenting.pathOf = [&](int index) {
+        return temp(QStringLiteral("output%1-%2.wav")
+                        .arg(piece, 3, 10, QChar(u'0'))
+                        .arg(index, 4, 10, QChar(u'0')));
+    };
+    segmenting.done = [&](const QString& wav) {
+        const QString mp3 = wav.left(wav.size() - 3) + QStringLiteral("mp3");
+        pool.add(wav, mp3);
+        segments.append(mp3);
+        pool.poll();
+    };
+    segmenting.whileWaiting = [&] { pool.poll(); };
+    // Disk use stays bounded: the engine waits while many segments wait for an encoder.
+    segmenting.mayGoOn = [&pool, this] { return pool.waiting() < 2 * jobs_; };
+
+    for (piece = 1; piece <= pieces && failure_.isEmpty(); ++piece) {
+        const QString pieceText = PieceFileName(text, piece);
         const bool done = proc_->step([&] {
             advance();
             pump();
-            DeleteFileQuietly(pieceWav);
-            failure_ = SpeakToWav(cx_.host, cx_.engine, pieceText, pieceWav, voice, &cx_.stop);
+            failure_ =
+                SpeakToSegments(cx_.host, cx_.engine, pieceText, voice, segmenting, &cx_.stop);
             DeleteFileQuietly(pieceText);
-            if (!failure_.isEmpty()) {
-                return;
-            }
-            advance();
-            pump();
-            const ToolResult encoding =
-                EncodeMp3(cx_.host, pieceWav, pieceMp3, toolProgress(pieceMp3));
-            DeleteFileQuietly(pieceWav);
-            if (!encoding.succeeded()) {
-                failure_ = ToolFailure(kEncoder, encoding, stallSeconds_);
+            if (failure_.isEmpty()) {
+                advance();
+                pump();
+                failure_ = pool.failure();
             }
         });
         if (!done && failure_.isEmpty()) {
             failure_ = proc_->lastFailure();
         }
     }
+    if (failure_.isEmpty()) {
+        waitForEncoders(pool);
+        failure_ = pool.failure();
+    }
     if (!failure_.isEmpty()) {
-        return;  // the work folder goes with the pieces made so far
+        return;  // the work folder goes with the segments made so far
     }
     advance();
     // Every result is put in place whole, under a temporary name first.
-    const auto publish = [&] { JoinMp3Pieces(cx_.host, text, pieces, result); };
+    const auto publish = [&] { JoinMp3Files(cx_.host, segments, result); };
     const bool published = pieces > 1 ? proc_->step([&] {
         advance();
         pump();
@@ -516,6 +539,26 @@ void ConversionRun::convertText(const QString& result) {
                                       : proc_->step(publish);
     if (!published) {
         failure_ = proc_->lastFailure();
+    }
+}
+
+void ConversionRun::waitForEncoders(EncoderPool& pool) {
+    const WaitProgress wait = toolProgress(QString());
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    int tick = 0;
+    pool.poll();
+    while (!pool.idle() && pool.failure().isEmpty()) {
+        pump();
+        pool.poll();
+        if (sinceTick.elapsed() >= RealTimeTicker::kPollMs) {
+            sinceTick.restart();
+            ShowWaitTick(wait, ++tick);
+        }
+        QThread::msleep(RealTimeTicker::kSliceMs);
+    }
+    if (tick >= 50) {
+        cx_.progress.setText(wait.statusText);
     }
 }
 

@@ -9,6 +9,7 @@
 namespace pv {
 
 class DocumentList;
+class EncoderPool;
 class OutputOptions;
 class Procedure;
 class ProgressModel;
@@ -54,6 +55,7 @@ struct ConversionContext {
     RunState& state;
     const StopRequest& stop;
     QString tempFolder;
+    int jobs = 0;  // encoders at once; 0: one per core
 };
 
 // "Start Converting": walks the document list and turns each document into an MP3 file (or all
@@ -86,6 +88,8 @@ class ConversionRun {
     // Cuts, speaks, encodes and joins output.txt into `result`; sets failure_ when it cannot.
     void convertText(const QString& result);
     WaitProgress toolProgress(const QString& outputFile);
+    // Waits, pumping, until every segment is encoded, with the usual waiting counter.
+    void waitForEncoders(EncoderPool& pool);
     void finish();
     void print(const QString& text);
 
@@ -110,6 +114,7 @@ class ConversionRun {
     QIODevice* printTo_ = nullptr;  // set while printing instead of speaking
     int pieces_ = 0;                // pieces of the text being converted
     int stallSeconds_ = 0;          // how long a tool may make no progress
+    int jobs_ = 1;                  // encoders at once
     QString failure_;               // why the document being converted produced no MP3
     QString missingPages_;          // "2 of 86 pages are missing" for the document being converted
 };

@@ -24,9 +24,17 @@ ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
 }
 
 void JoinMp3Pieces(Host& host, const QString& pieceBase, int pieceCount, const QString& result) {
+    QStringList files;
+    for (int k = 1; k <= pieceCount; ++k) {
+        files.append(PieceFileName(pieceBase, k, QStringLiteral("mp3")));
+    }
+    JoinMp3Files(host, files, result);
+}
+
+void JoinMp3Files(Host& host, const QStringList& files, const QString& result) {
     auto deletePieces = [&] {
-        for (int k = 1; k <= pieceCount; ++k) {
-            DeleteFileQuietly(PieceFileName(pieceBase, k, QStringLiteral("mp3")));
+        for (const QString& file : files) {
+            DeleteFileQuietly(file);
         }
     };
     // The result appears whole or not at all, and never through a link planted at its name.
@@ -38,8 +46,8 @@ void JoinMp3Pieces(Host& host, const QString& pieceBase, int pieceCount, const Q
     if (!out.open()) {
         fail(out.error());
     }
-    for (int k = 1; k <= pieceCount; ++k) {
-        QFile piece(PieceFileName(pieceBase, k, QStringLiteral("mp3")));
+    for (const QString& file : files) {
+        QFile piece(file);
         if (!piece.open(QIODevice::ReadOnly)) {
             // A result is never made from a subset of its pieces.
             fail(AppError::cannotRead(piece.fileName(), piece.errorString()).description());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "base/run_and_wait.h"
 
@@ -17,5 +18,7 @@ ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
 // blocks. Throws AppError when a piece is missing or the result cannot be written; the pieces
 // are deleted either way.
 void JoinMp3Pieces(Host& host, const QString& pieceBase, int pieceCount, const QString& result);
+// The same for a list of MP3 files, in its order.
+void JoinMp3Files(Host& host, const QStringList& files, const QString& result);
 
 }  // namespace pv

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <exception>
 #include <future>
+#include <mutex>
+#include <thread>
 
 #include "base/procedure.h"
 #include "base/stop_request.h"
@@ -14,11 +16,26 @@ namespace pv {
 
 namespace {
 
-constexpr qint64 kReadBlock = 16 * 1024;
+constexpr qint64 kReadBlock = 4 * 1024;
 constexpr std::chrono::milliseconds kPumpInterval{15};
 
-// Hands the piece to the engine in blocks that end at a space, so a run of pause commas or a
-// word is never cut in two.
+// Hands the piece to the engine in blocks that end at a sentence end where there is one, else at
+// a space, so a run of pause commas or a word is never cut in two.
+qsizetype sentenceEnd(const QByteArray& text) {
+    for (qsizetype i = text.size() - 2; i > 0; --i) {
+        const char c = text[i];
+        if (text[i + 1] == ' ' && (c == '.' || c == '!' || c == '?' || c == ',')) {
+            // Past the mark's pause commas and the space.
+            qsizetype end = i + 1;
+            while (end < text.size() && (text[end] == ',' || text[end] == ' ')) {
+                ++end;
+            }
+            return end;
+        }
+    }
+    return 0;
+}
+
 class PieceReader {
   public:
     explicit PieceReader(QFile& file) : file_(file) {}
@@ -30,7 +47,10 @@ class PieceReader {
             if (pending_.isEmpty()) {
                 return false;
             }
-            qsizetype cut = file_.atEnd() ? pending_.size() : pending_.lastIndexOf(' ') + 1;
+            qsizetype cut = file_.atEnd() ? pending_.size() : sentenceEnd(pending_);
+            if (cut <= 0) {
+                cut = pending_.lastIndexOf(' ') + 1;
+            }
             if (cut <= 0) {
                 if (pending_.size() < 4 * kReadBlock) {
                     continue;  // one very long word: read on
@@ -55,12 +75,14 @@ QString VoiceAdvice(const QString& engineDescription) {
            QStringLiteral("\r\rPlease try selecting another voice from the dropdown.");
 }
 
-QString SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile,
-                   const QString& wavFile, const SpeakSettings& settings, const StopRequest* stop) {
+QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFile,
+                        const SpeakSettings& settings, const Segmenting& segmenting,
+                        const StopRequest* stop) {
     Procedure proc(host, ReportLocation::SpeakToWav);
     WavFileWriter wav(engine.sampleRate() > 0 ? engine.sampleRate() : 22050);
     QFile piece(textFile);
-    if (!proc.step([&] { wav.open(wavFile); })) {
+    int segment = 0;
+    if (!proc.step([&] { wav.open(segmenting.pathOf(segment)); })) {
         return proc.lastFailure();
     }
     const bool readable = proc.step([&] {
@@ -70,28 +92,77 @@ QString SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile,
     });
     host.pumpEvents();
 
+    // Segments the worker has finished, for this thread to hand on.
+    std::mutex finishedLock;
+    QStringList finished;
     std::atomic<bool> writeFailed{false};
     std::exception_ptr writeError;
+    const auto stopped = [stop] { return stop != nullptr && stop->requested(); };
+    const auto startNextSegment = [&] {
+        const QString path = segmenting.pathOf(segment);
+        wav.close();
+        {
+            const std::lock_guard lock(finishedLock);
+            finished.append(path);
+        }
+        ++segment;
+        wav.open(segmenting.pathOf(segment));
+    };
     auto speaking = std::async(std::launch::async, [&] {
         PieceReader reader(piece);
-        engine.speak([&](QString& chunk) { return piece.isOpen() && reader.next(chunk); }, settings,
-                     [&](const short* samples, int count) {
-                         if (stop != nullptr && stop->requested()) {
-                             return false;
-                         }
-                         try {
-                             wav.append(samples, count);
-                             return true;
-                         } catch (...) {
-                             writeError = std::current_exception();
-                             writeFailed = true;
-                             return false;
-                         }
-                     });
+        engine.speak(
+            [&](QString& chunk) {
+                if (segmenting.samplesPerSegment > 0 && !writeFailed &&
+                    wav.samplesWritten() >= segmenting.samplesPerSegment) {
+                    // Holds the engine while too many segments wait for an encoder.
+                    while (segmenting.mayGoOn && !segmenting.mayGoOn() && !stopped()) {
+                        std::this_thread::sleep_for(kPumpInterval);
+                    }
+                    try {
+                        startNextSegment();
+                    } catch (...) {
+                        writeError = std::current_exception();
+                        writeFailed = true;
+                        return false;
+                    }
+                }
+                return piece.isOpen() && !stopped() && reader.next(chunk);
+            },
+            settings,
+            [&](const short* samples, int count) {
+                if (stopped()) {
+                    return false;
+                }
+                try {
+                    wav.append(samples, count);
+                    return true;
+                } catch (...) {
+                    writeError = std::current_exception();
+                    writeFailed = true;
+                    return false;
+                }
+            });
     });
+    const auto handOn = [&] {
+        QStringList ready;
+        {
+            const std::lock_guard lock(finishedLock);
+            ready.swap(finished);
+        }
+        for (const QString& path : ready) {
+            if (segmenting.done) {
+                segmenting.done(path);
+            }
+        }
+    };
     while (speaking.wait_for(kPumpInterval) != std::future_status::ready) {
         host.pumpEvents();
+        handOn();
+        if (segmenting.whileWaiting) {
+            segmenting.whileWaiting();
+        }
     }
+    handOn();
 
     if (stop != nullptr) {
         stop->throwIfRequested();
@@ -111,7 +182,17 @@ QString SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile,
         }
         wav.close();
     });
+    if (closed && segmenting.done) {
+        segmenting.done(segmenting.pathOf(segment));
+    }
     return closed ? failure : proc.lastFailure();
+}
+
+QString SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile,
+                   const QString& wavFile, const SpeakSettings& settings, const StopRequest* stop) {
+    Segmenting whole;
+    whole.pathOf = [&wavFile](int) { return wavFile; };
+    return SpeakToSegments(host, engine, textFile, settings, whole, stop);
 }
 
 }  // namespace pv

@@ -1,24 +1,40 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/host.h"
 #include "platform/speech_engine.h"
 
 namespace pv {
-class StopRequest;
-}
 
-namespace pv {
+class StopRequest;
 
 // Shown for each piece whose voice cannot be loaded.
 QString VoiceAdvice(const QString& engineDescription);
 
-// Speaks one piece file into a 22,050 Hz 16-bit mono WAV file with the given voice, volume and
-// rate. The WAV file exists from the start, even when the piece is empty or speaking fails. The
-// engine works on a worker thread while this thread keeps pumping events; the call returns when
-// the whole piece is spoken, or throws RunStopped when a stop was requested meanwhile. Returns ""
-// when the WAV file holds the whole piece, else why not (also reported through the host).
+// How a piece's audio is cut into WAV segments, so that encoders can work on the first while the
+// engine speaks the next. A segment ends only between two blocks of text, and a block ends at a
+// sentence end where it can, so a cut falls in a pause.
+struct Segmenting {
+    qint64 samplesPerSegment = 0;              // 0: the whole piece in one segment
+    std::function<QString(int index)> pathOf;  // the WAV file of segment `index` (0-based)
+    std::function<void(const QString&)> done;  // a segment's WAV is complete (this thread)
+    std::function<void()> whileWaiting;        // runs at every pump while the engine speaks
+    std::function<bool()> mayGoOn;             // false holds the engine before a new segment
+};
+
+// Speaks one piece file into 22,050 Hz 16-bit mono WAV segments with the given voice, volume and
+// rate. The engine works on a worker thread while this thread keeps pumping events; the call
+// returns when the whole piece is spoken, or throws RunStopped when a stop was requested
+// meanwhile. Returns "" when every segment holds its audio, else why not (also reported through
+// the host).
+QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFile,
+                        const SpeakSettings& settings, const Segmenting& segmenting,
+                        const StopRequest* stop = nullptr);
+
+// The whole piece into one WAV file, which exists from the start, even when the piece is empty
+// or speaking fails.
 QString SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile,
                    const QString& wavFile, const SpeakSettings& settings,
                    const StopRequest* stop = nullptr);

@@ -46,9 +46,10 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     // A conversion of the list as it stands, with the current choices.
-    ConversionRun newConversionRun() {
+    // `jobs` encoders at once; 0 for one per core.
+    ConversionRun newConversionRun(int jobs = 0) {
         return ConversionRun({documents, output, voices, volume, rate, store, text},
-                             {host, engine, progress, state, stop, paths.tempFolder});
+                             {host, engine, progress, state, stop, paths.tempFolder, jobs});
     }
 
     SettingsStore& store;

@@ -268,10 +268,10 @@ TEST_F(FaultTest, SigtermOrCtrlCEndsTheToolsAndLeavesNothingBehind) {
         QProcess p;
         start(p, {QStringLiteral("-o"), out, document});
         // Once the first piece is being spoken.
-        for (int i = 0; i < 6000 && workFile(QStringLiteral("output001.wav")).isEmpty(); ++i) {
+        for (int i = 0; i < 6000 && workFile(QStringLiteral("output001-0000.wav")).isEmpty(); ++i) {
             p.waitForFinished(10);
         }
-        ASSERT_FALSE(workFile(QStringLiteral("output001.wav")).isEmpty());
+        ASSERT_FALSE(workFile(QStringLiteral("output001-0000.wav")).isEmpty());
         ::kill(static_cast<pid_t>(p.processId()), signal);
         const Result r = finish(p);
         EXPECT_EQ(r.code, code) << r.err.toStdString();

@@ -168,7 +168,7 @@ TEST_F(ConversionRunTest, ALongTextIsSpokenInPiecesAndJoined) {
     ASSERT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
     const test::Audio audio = test::DecodeMp3(r.produced[0]);
     EXPECT_GT(audio.seconds(), 120.0);
-    for (const char* piece : {"output001.mp3", "output002.mp3", "output003.mp3"}) {
+    for (const char* piece : {"output001-0000.mp3", "output002-0000.mp3", "output003-0000.mp3"}) {
         EXPECT_TRUE(seen.contains(QString::fromLatin1(piece))) << piece;
     }
     EXPECT_FALSE(seen.contains("output004.txt"));
@@ -283,7 +283,8 @@ TEST_F(ConversionRunTest, AStopUnwindsTheRunAndLeavesNoWorkingFilesOrHalfResult)
     }
     const QString document = makeDocument(QStringLiteral("long.djvu"), {page, page, page});
     const QString result = outFolder + QStringLiteral("/long.mp3");
-    const StopCase cases[] = {{"speaking", "output001.wav"}, {"encoding", "output001.mp3"}};
+    const StopCase cases[] = {{"speaking", "output001-0000.wav"},
+                              {"encoding", "output001-0000.mp3"}};
     session->documents.add(document);
     for (const StopCase& c : cases) {
         host.messages.clear();

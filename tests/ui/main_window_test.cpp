@@ -269,7 +269,7 @@ TEST_F(MainWindowTest, ClosingDuringARunStopsItThenTheWindowCloses) {
     form->show();
     bool closed = false;
     host.duringPump = [&] {
-        const QString wav = workFile(QStringLiteral("output001.wav"));
+        const QString wav = workFile(QStringLiteral("output001-0000.wav"));
         if (!closed && !wav.isEmpty() && QFileInfo(wav).size() > 0) {
             closed = true;
             EXPECT_FALSE(form->close()) << "the window stays until the run has unwound";
