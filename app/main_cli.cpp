@@ -102,6 +102,8 @@ int main(int argc, char* argv[]) {
                         "audio.")},
         {QStringLiteral("jobs"), QStringLiteral("Encode on N cores at once (default: every core)."),
          QStringLiteral("N")},
+        {QStringLiteral("timing"),
+         QStringLiteral("At the end, print the longest wait between two event pumps.")},
         {QStringLiteral("null"),
          QStringLiteral("End each written MP3 path with a NUL byte instead of a new line.")},
     });
@@ -251,6 +253,9 @@ int main(int argc, char* argv[]) {
     std::fflush(stdout);
     for (const QString& line : unusable) {
         host.note(line);
+    }
+    if (args.isSet(QStringLiteral("timing"))) {
+        host.note(QStringLiteral("longest event-pump gap: %1 ms").arg(host.longestPumpGap()));
     }
     if (stopSignals.received() != 0) {
         return 128 + stopSignals.received();

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Converts a long DjVu book with pagevoice-cli and, in the same run, the plain tool chain a user
-# could type instead (djvutxt -escape, espeak-ng -w, lame -h) on the same document. Prints both
-# wall times, their ratio and the conversion's peak memory.
+# Times pagevoice-cli on a long DjVu book against the plain tool chain, in one run:
+#   - the chain fed the very text the program speaks (pagevoice-cli --print-text, espeak-ng -w,
+#     lame -h), run before and after the program (interleaved) and averaged: the figure that counts;
+#   - the raw chain (djvutxt -escape, espeak-ng -w, lame -h), for reference;
+#   - the 2-core limit measured the same way: the engine's time plus two lame runs without
+#     ReplayGain on the two halves of the chain's audio, side by side;
+#   - seconds of audio each side made, peak memory, and the longest event-pump gap of the run.
 #   convert-book.sh [PAGES] [BOOK.djvu]
 # Without a book it makes one of PAGES pages (default 120) from public-domain prose in the shared
 # corpus when it is there, else from the bundled sample texts.
@@ -11,11 +15,17 @@ pages=${1:-120}
 book=${2:-}
 cli=$top/build/pagevoice-cli
 [ -x "$cli" ] || bash "$top/scripts/build.sh" release >/dev/null
-command -v /usr/bin/time >/dev/null || { apt-get install -y -qq time >/dev/null; }
+need=()
+for tool in /usr/bin/time:time espeak-ng:espeak-ng bc:bc; do
+    command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
+done
+if [ "${#need[@]}" -gt 0 ]; then
+    apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/config" "$work/tmp" "$work/out" "$work/plain"
+mkdir -p "$work/home" "$work/config" "$work/tmp" "$work/out" "$work/chain"
 
 if [ -z "$book" ]; then
     corpus=$top/../shared/corpus
@@ -39,21 +49,52 @@ chars=$(djvutxt "$book" | wc -c)
 echo "book: $book ($(djvused "$book" -e n) pages, $chars characters of text)"
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/config TEMP=$work/tmp
-start=$(date +%s.%N)
-/usr/bin/time -f '%M' -o "$work/rss" "$cli" --each --volume 100 --rate 0 \
-    -o "$work/out" "$book" > /dev/null 2> "$work/cli.log"
-end=$(date +%s.%N)
-ours=$(echo "$end - $start" | bc -l)
-
-start=$(date +%s.%N)
-djvutxt -escape "$book" "$work/plain/book.txt"
-espeak-ng -w "$work/plain/book.wav" -f "$work/plain/book.txt"
-lame --quiet -h "$work/plain/book.wav" "$work/plain/book.mp3"
-end=$(date +%s.%N)
-plain=$(echo "$end - $start" | bc -l)
-
+now() { date +%s.%N; }
+since() { echo "$(now) - $1" | bc -l; }
 seconds() { lame --decode --quiet "$1" - 2>/dev/null | wc -c | awk '{printf "%.0f", ($1 - 44) / 44100}'; }
-printf 'pagevoice-cli : %7.1f s  (%s s of audio)\n' "$ours" "$(seconds "$work"/out/*.mp3)"
-printf 'plain chain   : %7.1f s  (%s s of audio)\n' "$plain" "$(seconds "$work/plain/book.mp3")"
-printf 'ratio         : %7.3f\n' "$(echo "$ours / $plain" | bc -l)"
-printf 'peak memory   : %7.1f MB\n' "$(echo "$(cat "$work/rss") / 1024" | bc -l)"
+
+# The very text the program speaks, one marked-up line a line.
+"$cli" --print-text "$book" > "$work/chain/spoken.txt" 2>/dev/null
+
+same_text_chain() {
+    local t
+    t=$(now)
+    espeak-ng -w "$work/chain/same.wav" -f "$work/chain/spoken.txt"
+    since "$t" > "$work/chain/engine"
+    lame --quiet -h "$work/chain/same.wav" "$work/chain/same.mp3"
+    since "$t"
+}
+
+first=$(same_text_chain)
+t=$(now)
+/usr/bin/time -f '%M' -o "$work/rss" "$cli" --each --volume 100 --rate 0 --timing \
+    -o "$work/out" "$book" > /dev/null 2> "$work/cli.log"
+ours=$(since "$t")
+second=$(same_text_chain)
+chain=$(echo "($first + $second) / 2" | bc -l)
+
+t=$(now)
+djvutxt -escape "$book" "$work/chain/raw.txt"
+espeak-ng -w "$work/chain/raw.wav" -f "$work/chain/raw.txt"
+lame --quiet -h "$work/chain/raw.wav" "$work/chain/raw.mp3"
+raw=$(since "$t")
+
+# The 2-core limit: the engine's time, then two encoders without ReplayGain on the two halves.
+tail -c +45 "$work/chain/same.wav" > "$work/chain/same.pcm"
+split -n 2 -d "$work/chain/same.pcm" "$work/chain/half"
+t=$(now)
+for half in "$work"/chain/half0*; do
+    lame --quiet -h --noreplaygain -r -s 22.05 --bitwidth 16 -m m "$half" "$half.mp3" 2>/dev/null &
+done
+wait
+limit=$(echo "$(cat "$work/chain/engine") + $(since "$t")" | bc -l)
+
+printf 'pagevoice-cli            : %7.1f s  (%s s of audio)\n' "$ours" "$(seconds "$work"/out/*.mp3)"
+printf 'chain, same text (mean)  : %7.1f s  (%s s of audio; runs %.1f and %.1f)\n' "$chain" \
+    "$(seconds "$work/chain/same.mp3")" "$first" "$second"
+printf 'ratio to same-text chain : %7.3f\n' "$(echo "$ours / $chain" | bc -l)"
+printf 'raw chain                : %7.1f s  (%s s of audio)\n' "$raw" "$(seconds "$work/chain/raw.mp3")"
+printf 'ratio to raw chain       : %7.3f\n' "$(echo "$ours / $raw" | bc -l)"
+printf '2-core limit             : %7.1f s  (ratio %.3f)\n' "$limit" "$(echo "$limit / $chain" | bc -l)"
+printf 'peak memory              : %7.1f MB\n' "$(echo "$(cat "$work/rss") / 1024" | bc -l)"
+grep -o 'longest event-pump gap: .*' "$work/cli.log" || true

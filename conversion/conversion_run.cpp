@@ -191,7 +191,7 @@ QString ConversionRun::extract(const QString& document, const QString& text) {
     // What is spoken: page furniture out, split words joined, the letters decoded.
     const bool shaped = proc_->step([&] {
         if (PathExists(extracted)) {
-            ShapeSpokenText(extracted, text, in_.text.shaping());
+            ShapeSpokenText(extracted, text, in_.text.shaping(), [this] { pump(); });
         }
     });
     DeleteFileQuietly(extracted);
@@ -267,6 +267,7 @@ RunOutcome ConversionRun::start() {
         return outcome_;
     }
     outcome_.ran = true;
+    jobs_ = cx_.jobs > 0 ? cx_.jobs : std::max(1, QThread::idealThreadCount());
     stallSeconds_ =
         std::clamp(in_.store.readWholeNumber(keys::kToolStallLimit, keys::kToolStallLimitDefault),
                    keys::kToolStallLimitMinimum, keys::kToolStallLimitMaximum);

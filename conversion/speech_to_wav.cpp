@@ -16,7 +16,7 @@ namespace pv {
 
 namespace {
 
-constexpr qint64 kReadBlock = 4 * 1024;
+constexpr qint64 kReadBlock = 1024;  // about a minute of speech
 constexpr std::chrono::milliseconds kPumpInterval{15};
 
 // Hands the piece to the engine in blocks that end at a sentence end where there is one, else at

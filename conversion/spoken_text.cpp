@@ -172,7 +172,13 @@ bool IsContentsPage(const QStringList& lines) {
     return filled >= kLeastContentsLines && entries >= kContentsShare * filled;
 }
 
-void ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping) {
+void ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
+                     const std::function<void()>& eachPage) {
+    const auto pageDone = [&eachPage] {
+        if (eachPage) {
+            eachPage();
+        }
+    };
     // First reading: how often each line at a page's edge comes back, and how near.
     QHash<QString, Repeats> repeats;
     if (shaping.skipPageFurniture) {
@@ -193,6 +199,7 @@ void ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
                 }
                 r.lastPage = page;
             }
+            pageDone();
         }
     }
     const auto isRunning = [&repeats](const QString& line) {
@@ -206,6 +213,7 @@ void ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
     LineWriter out(shaped);
     QStringList lines;
     while (reader.next(lines)) {
+        pageDone();
         if (shaping.skipContents && IsContentsPage(lines)) {
             continue;
         }

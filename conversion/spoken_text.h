@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace pv {
 
@@ -24,6 +25,8 @@ bool IsContentsPage(const QStringList& lines);
 // split by a hyphen at a line's end joined again, and contents pages dropped on request. Reads
 // the text twice and keeps only a count per candidate line, so memory does not grow with the
 // book. Throws AppError when a file cannot be read or written.
-void ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping);
+// `eachPage` runs after every page (the caller pumps events there).
+void ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
+                     const std::function<void()>& eachPage = {});
 
 }  // namespace pv

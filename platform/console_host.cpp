@@ -1,5 +1,7 @@
 #include "platform/console_host.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "platform/event_pump.h"
@@ -46,6 +48,10 @@ QStringList ConsoleHost::pickFiles(const QString&, const QString&) {
 void ConsoleHost::openUrl(const QString&) {}
 
 void ConsoleHost::pumpEvents() {
+    if (sincePump_.isValid()) {
+        longestGap_ = std::max(longestGap_, sincePump_.elapsed());
+    }
+    sincePump_.start();
     PumpEvents();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 #include "platform/host.h"
 
 namespace pv {
@@ -19,6 +21,14 @@ class ConsoleHost : public Host {
 
     // Prints a line as it is, for progress.
     void note(const QString& text);
+
+    // The longest time between two pumps so far, in milliseconds: how long a window would have
+    // waited for an answer.
+    qint64 longestPumpGap() const { return longestGap_; }
+
+  private:
+    QElapsedTimer sincePump_;
+    qint64 longestGap_ = 0;
 };
 
 // Line ends of the message texts (CR LF, lone CR) as plain newlines.
