@@ -195,14 +195,18 @@ TEST_F(ConversionRunTest, DocumentsWithoutAnMp3AreListedAfterDone) {
     EXPECT_FALSE(QFile::exists(outFolder + "/vanished.mp3")) << "never the previous text again";
     EXPECT_FALSE(QFile::exists(outFolder + "/scan.mp3"));
     ASSERT_EQ(host.messages.size(), 1);
-    // The extractor's own words say why a file that is no DjVu, or a cut one, gave nothing.
-    EXPECT_EQ(host.messages[0],
-              "Done.\r\n\r\nThese documents produced no MP3 file:\r\n" + vanished +
-                  " (the file is missing or cannot be read)\r\n" + noText +
-                  " (no text could be extracted from it)\r\n" + notDjvu +
-                  " (djvutxt: [1-15114] IFFByteStream not ready for reading chunk. (exit code "
-                  "10))\r\n" +
-                  damaged + " (djvutxt: Unexpected End Of File. (exit code 10))");
+    // The extractor's own words say why a file that is no DjVu gave nothing. On a cut file the
+    // extractor sometimes fails and sometimes gives an empty text: its decoding thread reports
+    // the error late. Either way the document is listed with its reason.
+    const QString listed = "Done.\r\n\r\nThese documents produced no MP3 file:\r\n" + vanished +
+                           " (the file is missing or cannot be read)\r\n" + noText +
+                           " (no text could be extracted from it)\r\n" + notDjvu +
+                           " (djvutxt: [1-15114] IFFByteStream not ready for reading chunk. (exit "
+                           "code 10))\r\n" +
+                           damaged;
+    EXPECT_TRUE(host.messages[0] == listed + " (djvutxt: Unexpected End Of File. (exit code 10))" ||
+                host.messages[0] == listed + " (no text could be extracted from it)")
+        << host.messages[0].toStdString();
     EXPECT_FALSE(r.complete());
 }
 
