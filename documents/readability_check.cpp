@@ -44,6 +44,14 @@ QString PreviewExplanation() {
            QString::fromLatin1(kSupportEmail) + QStringLiteral(" if you have any questions.");
 }
 
+void ReadabilityCheck::extract(const WorkFolder& work, const QString& document,
+                               const QString& text) {
+    if (!work.ok()) {
+        throw AppError(work.error());
+    }
+    ExtractText(host_, document, text, WaitProgress::OnBar(&progress_));
+}
+
 void ReadabilityCheck::showPreview(const DocumentList& documents, PreviewText& preview) {
     Procedure proc(host_, ReportLocation::ShowPreview);
     if (documents.count() == 0) {
@@ -58,12 +66,7 @@ void ReadabilityCheck::showPreview(const DocumentList& documents, PreviewText& p
     // A folder of its own: a run or another check never shares a file with this one.
     const WorkFolder work(tempFolder_);
     const QString text = CheckTextFile(work.path(), document);
-    proc.step([&] {
-        if (!work.ok()) {
-            throw AppError(work.error());
-        }
-        ExtractText(host_, document, text, WaitProgress::OnBar(&progress_));
-    });
+    proc.step([&] { extract(work, document, text); });
     proc.step([&] {
         if (PathExists(text)) {
             // The extractor's escapes turned back into the document's letters.
@@ -78,12 +81,7 @@ void ReadabilityCheck::check(const QString& document) {
     Procedure proc(host_, ReportLocation::CheckReadable);
     const WorkFolder work(tempFolder_);
     const QString text = CheckTextFile(work.path(), document);
-    proc.step([&] {
-        if (!work.ok()) {
-            throw AppError(work.error());
-        }
-        ExtractText(host_, document, text, WaitProgress::OnBar(&progress_));
-    });
+    proc.step([&] { extract(work, document, text); });
     proc.step([&] {
         if (CappedFileSize(text) < kReadableBytes) {
             host_.message(UnreadableMessage(document));

@@ -12,6 +12,7 @@ class Host;
 class PreviewText;
 class ProgressModel;
 class RunState;
+class WorkFolder;
 
 // Where the preview and the checks put a document's text: <temp>/<base name>.txt.
 QString CheckTextFile(const QString& tempFolder, const QString& document);
@@ -32,6 +33,9 @@ class ReadabilityCheck {
     void checkAll(const DocumentList& documents);
 
   private:
+    // The document's text into `text` in `work`; throws when the folder could not be made.
+    void extract(const WorkFolder& work, const QString& document, const QString& text);
+
     Host& host_;
     ProgressModel& progress_;
     RunState& state_;
