@@ -176,13 +176,17 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     } catch (const SpeechError& e) {
         failure = e.description();  // part of the piece was not spoken
     }
+    const bool emptyLast = segment > 0 && wav.samplesWritten() == 0;
     const bool closed = proc.step([&] {
         if (writeFailed) {
             std::rethrow_exception(writeError);
         }
         wav.close();
     });
-    if (closed && segmenting.done) {
+    if (closed && emptyLast) {
+        // The text ended just as a segment did: no segment of silence to encode.
+        QFile::remove(segmenting.pathOf(segment));
+    } else if (closed && segmenting.done) {
         segmenting.done(segmenting.pathOf(segment));
     }
     return closed ? failure : proc.lastFailure();
