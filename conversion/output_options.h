@@ -10,9 +10,9 @@ namespace pv {
 
 class SettingsStore;
 
-// "Conversion Options" (Option1 each document / Option2 all in one) and "Save Option" (Option3
-// the output folder in Text1 / Option4 beside each document). Two exclusive pairs, each choice
-// stored the moment it is made.
+// "Conversion Options" (each document, or all in one; stored as "Option1"/"Option2") and "Save
+// Option" (the output folder in the folder box, or beside each document; "Option3"/"Option4").
+// Two exclusive pairs, each choice stored the moment it is made.
 class OutputOptions : public QObject {
     Q_OBJECT
   public:
@@ -22,7 +22,7 @@ class OutputOptions : public QObject {
 
     bool selected(Option option) const { return selected_[option - 1]; }
     QString outputFolder() const { return outputFolder_; }
-    // Frame5 (the folder box and its browse button) is enabled exactly when Option3 is selected.
+    // The folder box and its browse button are enabled exactly when ToFolder is selected.
     bool folderBoxEnabled() const { return folderBoxEnabled_; }
 
     // A click on an option button: it becomes selected and its pair is stored.

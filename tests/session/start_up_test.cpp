@@ -87,7 +87,7 @@ TEST_F(StartupTest, OptionPairsAreReadOneAfterTheOther) {
         EXPECT_EQ(m.output.selected(OutputOptions::BesideOriginal), c.beside) << c.o3 << c.o4;
         EXPECT_EQ(m.output.folderBoxEnabled(), c.folderBox) << c.o3 << c.o4;
     }
-    // Both stored true: selecting Option1 stored Option2 as False before it was read.
+    // Both stored true: selecting EachDocument stored AllInOne as False before it was read.
     store().write(keys::kEachDocument, QStringLiteral("True"));
     store().write(keys::kAllInOne, QStringLiteral("True"));
     start();
