@@ -230,19 +230,22 @@ int main(int argc, char* argv[]) {
                              host.note(text);
                          }
                      });
-    if (args.isSet(QStringLiteral("print-text"))) {
-        QFile out;
-        out.open(stdout, QIODevice::WriteOnly);
-        const pv::RunOutcome printed = session.newConversionRun().printText(out);
-        out.close();
-        for (const QString& line : printed.notProduced + unusable) {
+    // Every way out: the last notes, then an exit code that tells what happened.
+    const auto finish = [&](bool allDone, const QStringList& notes) {
+        for (const QString& line : notes) {
             host.note(line);
         }
         if (stopSignals.received() != 0) {
             return 128 + stopSignals.received();
         }
-        return printed.ran && printed.notProduced.isEmpty() && unusable.isEmpty() ? 0
-                                                                                  : kNotAllProduced;
+        return allDone && unusable.isEmpty() ? 0 : kNotAllProduced;
+    };
+    if (args.isSet(QStringLiteral("print-text"))) {
+        QFile out;
+        out.open(stdout, QIODevice::WriteOnly);
+        const pv::RunOutcome printed = session.newConversionRun().printText(out);
+        out.close();
+        return finish(printed.ran && printed.notProduced.isEmpty(), printed.notProduced + unusable);
     }
     const pv::RunOutcome outcome = session.newConversionRun(jobs).start();
     const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
@@ -251,14 +254,9 @@ int main(int argc, char* argv[]) {
         std::fputc(end, stdout);
     }
     std::fflush(stdout);
-    for (const QString& line : unusable) {
-        host.note(line);
-    }
+    QStringList notes = unusable;
     if (args.isSet(QStringLiteral("timing"))) {
-        host.note(QStringLiteral("longest event-pump gap: %1 ms").arg(host.longestPumpGap()));
+        notes << QStringLiteral("longest event-pump gap: %1 ms").arg(host.longestPumpGap());
     }
-    if (stopSignals.received() != 0) {
-        return 128 + stopSignals.received();
-    }
-    return outcome.complete() && unusable.isEmpty() ? 0 : kNotAllProduced;
+    return finish(outcome.complete(), notes);
 }

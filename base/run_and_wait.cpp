@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include "base/progress_model.h"
+#include "base/stall_watch.h"
 #include "base/stop_request.h"
 #include "base/value_text.h"
 
@@ -109,9 +110,7 @@ ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arg
 
     int tick = 0;
     bool ended = false;
-    QElapsedTimer sinceGrowth;
-    sinceGrowth.start();
-    qint64 outputSize = -1;
+    StallWatch progressWatch(progress.outputFile, progress.stallSeconds);
     do {
         ended = clock.tick(child);
         child.errorOutput();  // keeps only the end of a chatty tool's output
@@ -120,17 +119,11 @@ ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arg
             child.kill();
             throw RunStopped{};
         }
-        if (!ended && progress.stallSeconds > 0) {
-            const qint64 size = QFileInfo(progress.outputFile).size();
-            if (size != outputSize) {
-                outputSize = size;
-                sinceGrowth.restart();
-            } else if (sinceGrowth.elapsed() >= progress.stallSeconds * qint64{1000}) {
-                child.kill();
-                ToolResult stalled{child.exitCode(), child.errorOutput(), true};
-                restoreBar(progress);
-                return stalled;
-            }
+        if (!ended && progressWatch.stalled()) {
+            child.kill();
+            ToolResult stalled{child.exitCode(), child.errorOutput(), true};
+            restoreBar(progress);
+            return stalled;
         }
         if (bar != nullptr && ShowWaitTick(progress, ++tick)) {
             host.pumpEvents();

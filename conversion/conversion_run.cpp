@@ -47,22 +47,6 @@ const QString kNotEncoded = QStringLiteral("the encoder wrote no MP3 file");
 const QString kExtractor = QString::fromLatin1(kExtractorProgram);
 const QString kEncoder = QString::fromLatin1(kEncoderProgram);
 
-// True when the extracted text holds anything to speak, read without loading it whole.
-bool hasText(const QString& textFile) {
-    QFile f(textFile);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    while (!f.atEnd()) {
-        for (const char c : f.read(64 * 1024)) {
-            if (static_cast<unsigned char>(c) > ' ') {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 // Appends a whole file to `out` in blocks; returns whether it held anything.
 bool appendFile(const QString& from, QFile& out) {
     QFile in(from);
@@ -189,16 +173,16 @@ QString ConversionRun::extract(const QString& document, const QString& text) {
         return ToolFailure(kExtractor, extraction, stallSeconds_);
     }
     // What is spoken: page furniture out, split words joined, the letters decoded.
+    bool anyText = false;
     const bool shaped = proc_->step([&] {
-        if (PathExists(extracted)) {
-            ShapeSpokenText(extracted, text, in_.text.shaping(), [this] { pump(); });
-        }
+        anyText = PathExists(extracted) &&
+                  ShapeSpokenText(extracted, text, in_.text.shaping(), [this] { pump(); });
     });
     DeleteFileQuietly(extracted);
     if (!shaped) {
         return proc_->lastFailure();
     }
-    return hasText(text) ? QString() : kNoText;
+    return anyText ? QString() : kNoText;
 }
 
 void ConversionRun::waitUntilListed(const QString& path) {
@@ -242,11 +226,7 @@ void ConversionRun::print(const QString& text) {
         return;
     }
     while (!in.atEnd()) {
-        QByteArray raw = in.readLine();
-        while (raw.endsWith('\n') || raw.endsWith('\r')) {
-            raw.chop(1);
-        }
-        printTo_->write(MarkupLine(QString::fromUtf8(raw), pauses).toUtf8() + '\n');
+        printTo_->write(NextSpokenLine(in, pauses).toUtf8() + '\n');
     }
 }
 
@@ -471,16 +451,15 @@ bool ConversionRun::convertInto(const QString& result, const QString& what) {
 
 void ConversionRun::convertText(const QString& result) {
     const QString text = temp(QStringLiteral("output.txt"));
-    pieces_ = 1;
+    int pieces = 1;
     const bool cut = proc_->step(
-        [&] { pieces_ = CutIntoPieces(cx_.host, in_.store, in_.rate.value(), text, &failure_); });
+        [&] { pieces = CutIntoPieces(cx_.host, in_.store, in_.rate.value(), text, &failure_); });
     if (!cut) {
         failure_ = proc_->lastFailure();
     }
     if (!failure_.isEmpty()) {
         return;
     }
-    const int pieces = pieces_;
     const SpeakSettings voice{in_.voices.index(), in_.volume.value(), in_.rate.value()};
 
     // The engine speaks while encoders work on what it has already said, on every core.
@@ -548,17 +527,18 @@ void ConversionRun::waitForEncoders(EncoderPool& pool) {
     QElapsedTimer sinceTick;
     sinceTick.start();
     int tick = 0;
+    bool counted = false;
     pool.poll();
     while (!pool.idle() && pool.failure().isEmpty()) {
         pump();
         pool.poll();
         if (sinceTick.elapsed() >= RealTimeTicker::kPollMs) {
             sinceTick.restart();
-            ShowWaitTick(wait, ++tick);
+            counted = ShowWaitTick(wait, ++tick) || counted;
         }
         QThread::msleep(RealTimeTicker::kSliceMs);
     }
-    if (tick >= 50) {
+    if (counted) {
         cx_.progress.setText(wait.statusText);
     }
 }

@@ -112,7 +112,6 @@ class ConversionRun {
     int row_ = 0;  // the document whose progress form is shown; 0: the list's form
     bool listForm_ = false;
     QIODevice* printTo_ = nullptr;  // set while printing instead of speaking
-    int pieces_ = 0;                // pieces of the text being converted
     int stallSeconds_ = 0;          // how long a tool may make no progress
     int jobs_ = 1;                  // encoders at once
     QString failure_;               // why the document being converted produced no MP3

@@ -1,23 +1,23 @@
 #include "conversion/encoder_pool.h"
 
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <algorithm>
 
 #include "base/file_utils.h"
-#include "base/path_utils.h"
 #include "base/run_and_wait.h"
+#include "base/stall_watch.h"
+#include "conversion/mp3_encoding.h"
 #include "platform/child_process.h"
 #include "platform/external_tools.h"
 
 namespace pv {
 
 struct EncoderPool::Job {
+    Job(QString wav, QString mp3, int stallSeconds)
+        : wav(std::move(wav)), mp3(std::move(mp3)), watch(this->mp3, stallSeconds) {}
     QString wav;
     QString mp3;
     ChildProcess process;
-    qint64 outputSize = -1;
-    QElapsedTimer sinceGrowth;
+    StallWatch watch;
 };
 
 EncoderPool::EncoderPool(int jobs, int stallSeconds)
@@ -25,11 +25,6 @@ EncoderPool::EncoderPool(int jobs, int stallSeconds)
 
 EncoderPool::~EncoderPool() {
     endAll();
-}
-
-QStringList EncoderPool::Arguments(const QString& wav, const QString& mp3) {
-    return {QStringLiteral("-h"), QStringLiteral("--noreplaygain"), QStringLiteral("-t"),
-            PathArgument(wav), PathArgument(mp3)};
 }
 
 void EncoderPool::add(const QString& wav, const QString& mp3) {
@@ -63,11 +58,7 @@ void EncoderPool::poll() {
             continue;
         }
         job.process.errorOutput();  // keeps only the end of what it says
-        const qint64 size = QFileInfo(job.mp3).size();
-        if (size != job.outputSize) {
-            job.outputSize = size;
-            job.sinceGrowth.restart();
-        } else if (stallSeconds_ > 0 && job.sinceGrowth.elapsed() >= stallSeconds_ * qint64{1000}) {
+        if (job.watch.stalled()) {
             job.process.kill();
             if (failure_.isEmpty()) {
                 failure_ = ToolFailure(QString::fromLatin1(kEncoderProgram),
@@ -80,12 +71,9 @@ void EncoderPool::poll() {
     }
     while (failure_.isEmpty() && running_.size() < jobs_ && !queue_.isEmpty()) {
         const auto [wav, mp3] = queue_.takeFirst();
-        auto job = std::make_shared<Job>();
-        job->wav = wav;
-        job->mp3 = mp3;
-        job->sinceGrowth.start();
+        auto job = std::make_shared<Job>(wav, mp3, stallSeconds_);
         const int error =
-            job->process.start(QString::fromLatin1(kEncoderProgram), Arguments(wav, mp3));
+            job->process.start(QString::fromLatin1(kEncoderProgram), EncoderArguments(wav, mp3));
         if (error != 0) {
             failure_ = ToolFailure(QString::fromLatin1(kEncoderProgram),
                                    ToolResult{kStartErrorBase + error, {}});

@@ -30,10 +30,6 @@ class EncoderPool {
     const QString& failure() const { return failure_; }
     void endAll();
 
-    // The encoder's arguments: lame -h without the ReplayGain analysis, whose tag value nothing
-    // reads, and without an info frame, so that the segments join into one stream.
-    static QStringList Arguments(const QString& wav, const QString& mp3);
-
   private:
     struct Job;
     void finish(Job& job);

@@ -5,7 +5,6 @@
 #include "base/app_error.h"
 #include "base/file_utils.h"
 #include "base/path_utils.h"
-#include "conversion/text_chunker.h"
 #include "platform/external_tools.h"
 #include "platform/replacing_file.h"
 
@@ -16,19 +15,15 @@ constexpr int kHiddenWindow = 0;
 constexpr qint64 kCopyBlock = 1 << 20;
 }  // namespace
 
+QStringList EncoderArguments(const QString& wavFile, const QString& mp3File) {
+    return {QStringLiteral("-h"), QStringLiteral("--noreplaygain"), QStringLiteral("-t"),
+            PathArgument(wavFile), PathArgument(mp3File)};
+}
+
 ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
                      const WaitProgress& progress) {
     return RunAndWait(host, QString::fromLatin1(kEncoderProgram),
-                      {QStringLiteral("-h"), PathArgument(wavFile), PathArgument(mp3File)},
-                      kHiddenWindow, progress);
-}
-
-void JoinMp3Pieces(Host& host, const QString& pieceBase, int pieceCount, const QString& result) {
-    QStringList files;
-    for (int k = 1; k <= pieceCount; ++k) {
-        files.append(PieceFileName(pieceBase, k, QStringLiteral("mp3")));
-    }
-    JoinMp3Files(host, files, result);
+                      EncoderArguments(wavFile, mp3File), kHiddenWindow, progress);
 }
 
 void JoinMp3Files(Host& host, const QStringList& files, const QString& result) {

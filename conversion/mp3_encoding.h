@@ -7,18 +7,19 @@
 
 namespace pv {
 
-// `lame -h WAV MP3`, run hidden through RunAndWait.
+// The encoder's arguments: lame -h without the ReplayGain analysis, whose tag value nothing
+// reads, and without an info frame, so that segments join into one stream.
+QStringList EncoderArguments(const QString& wavFile, const QString& mp3File);
+
+// One WAV file into one MP3 file with those arguments, run hidden through RunAndWait.
 ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
                      const WaitProgress& progress);
 
-// Joins the piece files 1..pieceCount (named after `pieceBase`, numbered as the text pieces are)
-// in that order, byte for byte, into `result`; then deletes the pieces. The result is written
-// under a temporary name beside it and renamed into place only when whole, so it appears whole
-// or not at all, and a link at its name is replaced, never written through. Pumps events between
-// blocks. Throws AppError when a piece is missing or the result cannot be written; the pieces
-// are deleted either way.
-void JoinMp3Pieces(Host& host, const QString& pieceBase, int pieceCount, const QString& result);
-// The same for a list of MP3 files, in its order.
+// Joins MP3 files in the list's order, byte for byte, into `result`; then deletes them. The result
+// is written under a temporary name beside it and renamed into place only when whole, so it appears
+// whole or not at all, and a link at its name is replaced, never written through. Pumps events
+// between blocks. Throws AppError when a piece is missing or the result cannot be written; the
+// pieces are deleted either way.
 void JoinMp3Files(Host& host, const QStringList& files, const QString& result);
 
 }  // namespace pv

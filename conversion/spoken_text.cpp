@@ -108,17 +108,22 @@ class LineWriter {
         pending_ = line;
         held_ = true;
     }
-    void close() {
+    // True once a line with anything but blanks and control characters was written.
+    bool close() {
         flush();
         file_.close();
         if (file_.error() != QFileDevice::NoError) {
             throw AppError::cannotWrite(file_.fileName(), file_.errorString());
         }
+        return spoken_;
     }
 
   private:
     void flush() {
         if (held_) {
+            for (const QChar c : pending_) {
+                spoken_ = spoken_ || c.unicode() > u' ';
+            }
             const QByteArray bytes = pending_.toUtf8() + '\n';
             if (file_.write(bytes) != bytes.size()) {
                 throw AppError::cannotWrite(file_.fileName(), file_.errorString());
@@ -130,6 +135,7 @@ class LineWriter {
     QFile file_;
     QString pending_;
     bool held_ = false;
+    bool spoken_ = false;
 };
 
 }  // namespace
@@ -172,7 +178,7 @@ bool IsContentsPage(const QStringList& lines) {
     return filled >= kLeastContentsLines && entries >= kContentsShare * filled;
 }
 
-void ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
+bool ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
                      const std::function<void()>& eachPage) {
     const auto pageDone = [&eachPage] {
         if (eachPage) {
@@ -231,7 +237,7 @@ void ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
             }
         }
     }
-    out.close();
+    return out.close();
 }
 
 }  // namespace pv

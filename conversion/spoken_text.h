@@ -24,9 +24,9 @@ bool IsContentsPage(const QStringList& lines);
 // as UTF-8 lines: page furniture dropped so that a sentence runs on across the page break, a word
 // split by a hyphen at a line's end joined again, and contents pages dropped on request. Reads
 // the text twice and keeps only a count per candidate line, so memory does not grow with the
-// book. Throws AppError when a file cannot be read or written.
-// `eachPage` runs after every page (the caller pumps events there).
-void ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
+// book. Returns whether anything is left to speak. Throws AppError when a file cannot be read or
+// written. `eachPage` runs after every page (the caller pumps events there).
+bool ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
                      const std::function<void()>& eachPage = {});
 
 }  // namespace pv

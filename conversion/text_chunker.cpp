@@ -137,6 +137,17 @@ QString MarkupLine(const QString& input, const PauseCounts& pauses) {
     return line;
 }
 
+QString NextSpokenLine(QIODevice& text, const PauseCounts& pauses) {
+    QByteArray raw = text.readLine();
+    if (raw.endsWith('\n')) {
+        raw.chop(1);
+    }
+    if (raw.endsWith('\r')) {
+        raw.chop(1);
+    }
+    return MarkupLine(QString::fromUtf8(raw), pauses);
+}
+
 QString PieceFileName(const QString& textPath, int piece, const QString& extension) {
     return StripExtension(textPath) + QStringLiteral("%1.").arg(piece, 3, 10, QChar(u'0')) +
            extension;
@@ -177,14 +188,7 @@ int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QStrin
 
     proc.step([&] {
         while (input.isOpen() && !input.atEnd()) {
-            QByteArray raw = input.readLine();
-            if (raw.endsWith('\n')) {
-                raw.chop(1);
-            }
-            if (raw.endsWith('\r')) {
-                raw.chop(1);
-            }
-            const QString line = MarkupLine(QString::fromUtf8(raw), pauses);
+            const QString line = NextSpokenLine(input, pauses);
             const QByteArray bytes = line.toUtf8();
             if (output.write(bytes) != bytes.size()) {
                 throw AppError::cannotWrite(output.fileName(), output.errorString());

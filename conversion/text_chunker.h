@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 #include "platform/host.h"
@@ -36,6 +37,9 @@ QString CleanTextLine(const QString& line);
 // never inside "10.4"), one space added at the end of a non-empty line that lacks one (so it
 // never runs into the next line), before each space, and after each digit.
 QString MarkupLine(const QString& line, const PauseCounts& pauses);
+
+// The next line of a text to speak, read and marked up.
+QString NextSpokenLine(QIODevice& text, const PauseCounts& pauses);
 
 // "<text path without extension>NNN.txt", the number at least three digits.
 QString PieceFileName(const QString& textPath, int piece, const QString& extension = "txt");

@@ -43,25 +43,25 @@ TEST_F(Mp3Test, EncodesAWavIntoAnMp3OfTheSameLengthEvenOnOddPaths) {
 TEST_F(Mp3Test, JoinsPiecesInNumericOrderAndDeletesThem) {
     const QString base = path(QStringLiteral("t/output.txt"));
     QByteArray expected;
+    QStringList pieces;
     for (int k = 1; k <= 1001; ++k) {
         const QByteArray bytes = QByteArray::number(k) + ';';
-        writeFile(
+        pieces << writeFile(
             QStringLiteral("t/") + pv::FileNamePart(PieceFileName(base, k, QStringLiteral("mp3"))),
             bytes);
         expected += bytes;
     }
     const QString result =
         writeFile(QStringLiteral("out/Title.mp3"), "an older, longer result file");
-    JoinMp3Pieces(host, base, 1001, result);
+    JoinMp3Files(host, pieces, result);
     EXPECT_EQ(readFile(result), expected);
     EXPECT_TRUE(QDir(path(QStringLiteral("t"))).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(Mp3Test, AResultThatCannotBeWrittenIsAnErrorAndThePiecesStillGo) {
-    const QString base = path(QStringLiteral("t/output.txt"));
-    writeFile(QStringLiteral("t/output001.mp3"), "a");
-    writeFile(QStringLiteral("t/output002.mp3"), "b");
-    EXPECT_THROW(JoinMp3Pieces(host, base, 2, path(QStringLiteral("missing/Title.mp3"))), AppError);
+    const QStringList pieces{writeFile(QStringLiteral("t/output001.mp3"), "a"),
+                             writeFile(QStringLiteral("t/output002.mp3"), "b")};
+    EXPECT_THROW(JoinMp3Files(host, pieces, path(QStringLiteral("missing/Title.mp3"))), AppError);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("t/output001.mp3"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("t/output002.mp3"))));
 }
