@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <optional>
 
 #include "base/settings_store.h"
 #include "platform/console_host.h"
@@ -97,6 +98,12 @@ int main(int argc, char* argv[]) {
          QStringLiteral("Also read running heads, running feet and page numbers.")},
         {QStringLiteral("skip-contents"),
          QStringLiteral("Leave out pages of contents or index entries.")},
+        {QStringLiteral("skip-done"),
+         QStringLiteral("Leave alone each MP3 file an earlier run finished from the same document "
+                        "with the same settings.")},
+        {QStringLiteral("pages"),
+         QStringLiteral("Read only these pages of each document, such as 10-50 or 1-3,7,20-."),
+         QStringLiteral("PAGES")},
         {QStringLiteral("print-text"),
          QStringLiteral("Print the text that would be spoken, with its pause markup; make no "
                         "audio.")},
@@ -128,6 +135,17 @@ int main(int argc, char* argv[]) {
     }
     if (!valid) {
         return kUsageError;
+    }
+    std::optional<pv::PageRanges> pages = pv::PageRanges();
+    if (args.isSet(QStringLiteral("pages"))) {
+        pages = pv::PageRanges::Parse(args.value(QStringLiteral("pages")));
+        if (!pages) {
+            std::fputs(
+                "pagevoice-cli: --pages takes page numbers and ranges such as 10-50 or "
+                "1-3,7,20-\n",
+                stderr);
+            return kUsageError;
+        }
     }
     const bool listVoices = args.isSet(QStringLiteral("list-voices"));
     if (!listVoices && args.positionalArguments().isEmpty()) {
@@ -192,6 +210,10 @@ int main(int argc, char* argv[]) {
     if (args.isSet(QStringLiteral("skip-contents"))) {
         session.text.setSkipContents(true);
     }
+    if (args.isSet(QStringLiteral("skip-done"))) {
+        session.text.setSkipFinished(true);
+    }
+    session.pages = *pages;
     if (args.isSet(QStringLiteral("each"))) {
         session.output.click(pv::OutputOptions::EachDocument);
     } else if (args.isSet(QStringLiteral("joined"))) {

@@ -98,10 +98,11 @@ double CreepValue(int tick, int startValue, int fileCount) {
 }
 
 ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arguments,
-                      int windowStyle, const WaitProgress& progress, WaitTicker* ticker) {
+                      int windowStyle, const WaitProgress& progress, WaitTicker* ticker,
+                      const QString& standardOutputFile) {
     (void)NormaliseWindowStyle(windowStyle);
     ChildProcess child;
-    if (const int error = child.start(program, arguments); error != 0) {
+    if (const int error = child.start(program, arguments, standardOutputFile); error != 0) {
         return {kStartErrorBase + error, {}};
     }
     RealTimeTicker realTime(host);

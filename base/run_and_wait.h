@@ -82,7 +82,9 @@ QString ToolFailure(const QString& program, const ToolResult& result, int stallS
 // Runs a program (no shell) and waits for it while pumping events, with a "Please wait.. N"
 // counter on the bar after 50 ticks and a slow creep of its value. When a stop is
 // requested during the wait, the tool is ended and RunStopped thrown.
+// The tool's standard output goes to `standardOutputFile` when one is named, else nowhere.
 ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arguments,
-                      int windowStyle, const WaitProgress& progress, WaitTicker* ticker = nullptr);
+                      int windowStyle, const WaitProgress& progress, WaitTicker* ticker = nullptr,
+                      const QString& standardOutputFile = QString());
 
 }  // namespace pv

@@ -49,6 +49,8 @@ inline constexpr char kSkipPageFurniture[] = "Skip Page Furniture";
 inline constexpr bool kSkipPageFurnitureDefault = true;
 inline constexpr char kSkipContents[] = "Skip Contents Pages";
 inline constexpr bool kSkipContentsDefault = false;
+inline constexpr char kSkipFinished[] = "Skip Finished Documents";
+inline constexpr bool kSkipFinishedDefault = false;
 
 // The sample list recorded at the first start, scrambled.
 inline constexpr char kSnapshot[] = "Snapshot";

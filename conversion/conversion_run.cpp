@@ -3,9 +3,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
+#include <limits>
 
 #include "base/file_utils.h"
+#include "base/page_ranges.h"
 #include "base/path_utils.h"
 #include "base/procedure.h"
 #include "base/progress_model.h"
@@ -14,18 +17,22 @@
 #include "base/settings_store.h"
 #include "base/stop_request.h"
 #include "conversion/encoder_pool.h"
+#include "conversion/fingerprint.h"
 #include "conversion/mp3_encoding.h"
+#include "conversion/mp3_frames.h"
 #include "conversion/output_options.h"
 #include "conversion/result_names.h"
 #include "conversion/speech_to_wav.h"
 #include "conversion/spoken_text.h"
 #include "conversion/text_chunker.h"
 #include "conversion/text_options.h"
+#include "documents/book_info.h"
 #include "documents/document_list.h"
 #include "documents/page_files.h"
 #include "documents/text_extraction.h"
 #include "platform/external_tools.h"
 #include "platform/file_probe.h"
+#include "platform/speech_engine.h"
 #include "platform/work_folder.h"
 #include "speech/speech_slider.h"
 #include "speech/voice_list.h"
@@ -47,21 +54,54 @@ const QString kNotEncoded = QStringLiteral("the encoder wrote no MP3 file");
 const QString kExtractor = QString::fromLatin1(kExtractorProgram);
 const QString kEncoder = QString::fromLatin1(kEncoderProgram);
 
-// Appends a whole file to `out` in blocks; returns whether it held anything.
-bool appendFile(const QString& from, QFile& out) {
+// Appends a whole file to `out` in blocks; returns how many bytes it held (-1: unreadable) and
+// counts its form feeds into `formFeeds`.
+qint64 appendFile(const QString& from, QFile& out, int* formFeeds = nullptr) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
-        return false;
+        return -1;
     }
-    bool any = false;
+    qint64 bytes = 0;
     QByteArray block;
     while (!(block = in.read(1 << 20)).isEmpty()) {
-        any = true;
+        bytes += block.size();
+        if (formFeeds != nullptr) {
+            *formFeeds += static_cast<int>(block.count('\f'));
+        }
         if (out.write(block) != block.size()) {
             throw AppError::cannotWrite(out.fileName(), out.errorString());
         }
     }
-    return any;
+    return bytes;
+}
+
+QString chapterCount(int chapters) {
+    return chapters == 0   ? QStringLiteral("no chapters")
+           : chapters == 1 ? QStringLiteral("1 chapter")
+                           : QStringLiteral("%1 chapters").arg(chapters);
+}
+
+// Each result with its chapter count.
+QStringList withChapters(const QStringList& results, const QHash<QString, int>& chapters) {
+    QStringList lines;
+    for (const QString& result : results) {
+        lines.append(result + QStringLiteral(" (") + chapterCount(chapters.value(result)) + u')');
+    }
+    return lines;
+}
+
+// "a.djvu, b.djvu and 3 more".
+QString namesOf(const QStringList& documents) {
+    constexpr int kNamed = 5;
+    QStringList names;
+    for (const QString& document : documents.mid(0, kNamed)) {
+        names.append(FileNamePart(document));
+    }
+    QString text = names.join(QStringLiteral(", "));
+    if (documents.size() > kNamed) {
+        text += QStringLiteral(" and %1 more").arg(documents.size() - kNamed);
+    }
+    return text;
 }
 
 QString absolute(const QString& path) {
@@ -88,6 +128,16 @@ QString ConversionRun::temp(const QString& name) const {
 
 QString ConversionRun::DoneMessage(const RunOutcome& outcome) {
     QString text = QStringLiteral("Done.");
+    if (!outcome.produced.isEmpty()) {
+        text += QStringLiteral("\r\n\r\nMP3 files made:\r\n") +
+                withChapters(outcome.produced, outcome.chapters).join(QStringLiteral("\r\n"));
+    }
+    if (!outcome.alreadyDone.isEmpty()) {
+        text += QStringLiteral(
+                    "\r\n\r\nThese MP3 files were already made the same way and were left as "
+                    "they are:\r\n") +
+                withChapters(outcome.alreadyDone, outcome.chapters).join(QStringLiteral("\r\n"));
+    }
     if (!outcome.renamed.isEmpty()) {
         text += QStringLiteral(
                     "\r\n\r\nThese MP3 files got a name of their own, since another "
@@ -148,41 +198,115 @@ void ConversionRun::pump() {
     cx_.stop.throwIfRequested();
 }
 
-QString ConversionRun::extract(const QString& document, const QString& text) {
-    // Page files of an indirect document that are gone or are no files are left out: the
-    // extractor would skip them silently, or wait forever on a FIFO.
-    const PageFiles pages = ReadPageFiles(cx_.host, document, work_->path());
-    if (pages.indirect && pages.presentPages.isEmpty()) {
-        return QStringLiteral("all %1 of its pages are missing").arg(pages.pageCount);
-    }
-    if (pages.anyMissing()) {
-        missingPages_ = pages.missingText();
-    }
-    DeleteFileQuietly(text);
-    const QString extracted = temp(QStringLiteral("extracted.txt"));
+int ConversionRun::extractPages(const QString& document, const QString& pages, QFile& out,
+                                QString& failure) {
+    const QString part = temp(QStringLiteral("extracted-part.txt"));
     ToolResult extraction;
     const bool ran = proc_->step([&] {
-        extraction = ExtractText(cx_.host, document, extracted, toolProgress(extracted),
-                                 pages.anyMissing() ? pages.pageSpec() : QString());
-        waitUntilListed(extracted);
+        extraction = ExtractText(cx_.host, document, part, toolProgress(part), pages);
+        waitUntilListed(part);
     });
+    int formFeeds = 0;
     if (!ran) {
+        failure = proc_->lastFailure();
+    } else if (!extraction.succeeded()) {
+        failure = ToolFailure(kExtractor, extraction, stallSeconds_);
+    } else if (!proc_->step([&] { appendFile(part, out, &formFeeds); })) {
+        failure = proc_->lastFailure();
+    }
+    DeleteFileQuietly(part);
+    return failure.isEmpty() ? formFeeds : -1;
+}
+
+QString ConversionRun::extract(const QString& document, const QString& text, const BookInfo& info,
+                               const QList<PlannedChapter>& chapters) {
+    // Page files of an indirect document that are gone or are no files are left out: the
+    // extractor would skip them silently, or wait forever on a FIFO.
+    const PageFiles files = ReadPageFiles(cx_.host, document, work_->path());
+    if (files.indirect && files.presentPages.isEmpty()) {
+        return QStringLiteral("all %1 of its pages are missing").arg(files.pageCount);
+    }
+    if (files.anyMissing()) {
+        missingPages_ = files.missingText();
+    }
+    // The pages to read, in runs that each start where a chapter does (the extractor prints
+    // nothing for a page without text, so its output cannot be counted in pages).
+    const int pageCount = info.pageCount > 0 ? info.pageCount : files.pageCount;
+    QList<int> pages = in_.pages.pagesOf(pageCount);
+    if (files.indirect) {
+        pages.removeIf([&files](int page) { return !files.presentPages.contains(page); });
+    }
+    if (pageCount > 0 && pages.isEmpty()) {
+        return QStringLiteral("it has no page in the range %1").arg(in_.pages.text());
+    }
+    QList<int> pastTheEnd;
+    QList<ExtractionChunk> chunks = ChunkPages(pages, chapters, &pastTheEnd);
+    const bool everyPage = pages.size() == pageCount && chunks.size() == 1;
+    if (pageCount == 0) {
+        chunks = {ExtractionChunk{}};  // the pages could not be listed: no chapters
+        pastTheEnd.clear();
+    }
+    const auto markOf = [this](int chapter) {
+        return static_cast<int>(markTitles_.size()) + chapter;
+    };
+    DeleteFileQuietly(text);
+    const QString extracted = temp(QStringLiteral("extracted.txt"));
+    QFile whole(extracted);
+    if (!proc_->step([&] {
+            if (!whole.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                throw AppError::cannotWrite(extracted, whole.errorString());
+            }
+        })) {
         return proc_->lastFailure();
     }
-    if (!extraction.succeeded()) {
-        return ToolFailure(kExtractor, extraction, stallSeconds_);
+    QList<PageMark> marks;
+    int pagesRead = 0;
+    for (const ExtractionChunk& chunk : chunks) {
+        for (const int chapter : chunk.chapters) {
+            if (markOf(chapter) < kMarkCount) {
+                marks.append({pagesRead, chapters[chapter].heading,
+                              QChar(char16_t(kFirstMark + markOf(chapter)))});
+            }
+        }
+        QString failure;
+        const QString spec = everyPage        ? QString()
+                             : pageCount == 0 ? (in_.pages.all() ? QString() : in_.pages.text())
+                                              : PageListText(chunk.pages);
+        const int read = extractPages(document, spec, whole, failure);
+        if (read < 0) {
+            whole.close();
+            DeleteFileQuietly(extracted);
+            return failure;
+        }
+        pagesRead += read;
     }
+    for (const int chapter : pastTheEnd) {
+        if (markOf(chapter) < kMarkCount) {
+            marks.append({std::numeric_limits<int>::max(), QString(),
+                          QChar(char16_t(kFirstMark + markOf(chapter)))});
+        }
+    }
+    whole.close();
     // What is spoken: page furniture out, split words joined, the letters decoded.
     bool anyText = false;
     const bool shaped = proc_->step([&] {
-        anyText = PathExists(extracted) &&
-                  ShapeSpokenText(extracted, text, in_.text.shaping(), [this] { pump(); });
+        if (whole.error() != QFileDevice::NoError) {
+            throw AppError::cannotWrite(extracted, whole.errorString());
+        }
+        anyText = ShapeSpokenText(
+            extracted, text, in_.text.shaping(), [this] { pump(); }, marks);
     });
     DeleteFileQuietly(extracted);
     if (!shaped) {
         return proc_->lastFailure();
     }
-    return anyText ? QString() : kNoText;
+    if (!anyText) {
+        return kNoText;
+    }
+    for (qsizetype c = 0; c < chapters.size() && markTitles_.size() < kMarkCount; ++c) {
+        markTitles_.append(chapters[c].title);
+    }
+    return QString();
 }
 
 void ConversionRun::waitUntilListed(const QString& path) {
@@ -226,7 +350,9 @@ void ConversionRun::print(const QString& text) {
         return;
     }
     while (!in.atEnd()) {
-        printTo_->write(NextSpokenLine(in, pauses).toUtf8() + '\n');
+        QString line = NextSpokenLine(in, pauses);
+        line.removeIf(IsMark);
+        printTo_->write(line.toUtf8() + '\n');
     }
 }
 
@@ -318,6 +444,37 @@ bool ConversionRun::beginDocument(int row, const QString& document, bool repaint
     return true;
 }
 
+QString ConversionRun::settingsText(bool joined) const {
+    const PauseCounts pauses = PauseCounts::Read(in_.store);
+    const TextShaping& shaping = in_.text.shaping();
+    return QStringList{
+        joined ? QStringLiteral("joined") : QStringLiteral("each"),
+        in_.voices.items().value(in_.voices.index()),
+        QString::number(in_.volume.value()),
+        QString::number(in_.rate.value()),
+        QStringLiteral("%1 %2 %3 %4")
+            .arg(pauses.period)
+            .arg(pauses.comma)
+            .arg(pauses.space)
+            .arg(pauses.number),
+        QStringLiteral("%1 %2").arg(int{shaping.skipPageFurniture}).arg(int{shaping.skipContents}),
+        in_.pages.text()}
+        .join(u'\n');
+}
+
+bool ConversionRun::alreadyFinished(const QString& result, const QString& fingerprint) {
+    if (!in_.text.skipFinished() || printTo_ != nullptr || !IsOpenableFile(result)) {
+        return false;
+    }
+    const FinishedMp3 finished = ReadFinishedMp3(result);
+    if (!finished.whole || finished.fingerprint != fingerprint) {
+        return false;
+    }
+    outcome_.alreadyDone.append(result);
+    outcome_.chapters.insert(result, finished.chapters);
+    return true;
+}
+
 void ConversionRun::eachDocumentMode() {
     const int rows = in_.documents.count();
     const QString text = temp(QStringLiteral("output.txt"));
@@ -328,8 +485,33 @@ void ConversionRun::eachDocumentMode() {
         if (!beginDocument(i, document, true)) {
             continue;
         }
+        // The name is given out before anything is read, so that it is the same at every run.
+        QString result;
+        if (printTo_ == nullptr) {
+            const QString wanted = resultPathFor(
+                document, StripExtension(FileNamePart(document)) + QStringLiteral(".mp3"));
+            if (wouldOverwriteADocument(wanted)) {
+                notProduced(document,
+                            QStringLiteral("its MP3 file would replace a listed document"));
+                continue;
+            }
+            result = names.claim(wanted);
+            if (result != wanted) {
+                outcome_.renamed.append(document + QStringLiteral(" -> ") + result);
+            }
+        }
+        tags_ = AudioTags{};
+        tags_.fingerprint = ConversionFingerprint({document}, settingsText(false));
+        if (alreadyFinished(result, tags_.fingerprint)) {
+            continue;
+        }
         missingPages_.clear();
-        const QString failure = extract(document, text);
+        markTitles_.clear();
+        BookInfo info;
+        proc_->step([&] { info = ReadBookInfo(cx_.host, document, work_->path()); });
+        const QString failure =
+            extract(document, text, info,
+                    printTo_ != nullptr ? QList<PlannedChapter>{} : PlanChapters(info, in_.pages));
         if (!failure.isEmpty()) {
             DeleteFileQuietly(text);
             notProduced(document, failure);
@@ -340,17 +522,12 @@ void ConversionRun::eachDocumentMode() {
             DeleteFileQuietly(text);
             continue;
         }
-        const QString wanted = resultPathFor(
-            document, StripExtension(FileNamePart(document)) + QStringLiteral(".mp3"));
-        if (wouldOverwriteADocument(wanted)) {
-            DeleteFileQuietly(text);
-            notProduced(document, QStringLiteral("its MP3 file would replace a listed document"));
-            continue;
-        }
-        const QString result = names.claim(wanted);
-        if (result != wanted) {
-            outcome_.renamed.append(document + QStringLiteral(" -> ") + result);
-        }
+        tags_.title = info.title.isEmpty() ? StripExtension(FileNamePart(document)) : info.title;
+        tags_.artist = info.author;
+        tags_.album = tags_.title;
+        tags_.comment = QStringLiteral("Spoken from ") + FileNamePart(document);
+        tags_.track = i;
+        tags_.trackCount = rows;
         const QString missing = missingPages_;
         if (convertInto(result, document) && !missing.isEmpty()) {
             outcome_.incomplete.append(result + QStringLiteral(" (") + missing + u')');
@@ -362,6 +539,14 @@ void ConversionRun::allInOneMode() {
     const QString joinedText = temp(QStringLiteral("output.txt"));
     const QString text = temp(QStringLiteral("output1.txt"));
     listForm_ = false;
+    const int rows = in_.documents.count();
+    const QString result = resultPathFor(in_.documents.textAt(rows), kJoinedName);
+    tags_ = AudioTags{};
+    tags_.fingerprint = ConversionFingerprint(in_.documents.entries(), settingsText(true));
+    if (alreadyFinished(result, tags_.fingerprint)) {
+        return;
+    }
+    markTitles_.clear();
 
     QFile joined(joinedText);
     proc_->step([&] {
@@ -369,21 +554,24 @@ void ConversionRun::allInOneMode() {
             throw AppError::cannotWrite(joinedText, joined.errorString());
         }
     });
-    const int rows = in_.documents.count();
-    QString lastDocument;
     QStringList missing;
-    bool anyText = false;
+    QStringList spoken;  // the documents that gave text
+    QStringList titles;
+    QSet<QString> authors;
     for (int i = 1; i <= rows; ++i) {
         const QString document = in_.documents.textAt(i);
-        lastDocument = document;
         if (!beginDocument(i, document, false)) {
             continue;
         }
         missingPages_.clear();
-        QString failure = extract(document, text);
+        BookInfo info;
+        proc_->step([&] { info = ReadBookInfo(cx_.host, document, work_->path()); });
+        const QString title =
+            info.title.isEmpty() ? StripExtension(FileNamePart(document)) : info.title;
+        QString failure = extract(document, text, info, PlanChapters(info, in_.pages, title));
         if (failure.isEmpty()) {
             proc_->step([&] {
-                if (appendFile(text, joined)) {
+                if (appendFile(text, joined) > 0) {
                     joined.write("\r\n");
                 } else {
                     failure = kNoText;
@@ -392,7 +580,9 @@ void ConversionRun::allInOneMode() {
         }
         DeleteFileQuietly(text);
         if (failure.isEmpty()) {
-            anyText = true;
+            spoken.append(document);
+            titles.append(title);
+            authors.insert(info.author);
             if (!missingPages_.isEmpty()) {
                 missing.append(document + QStringLiteral(": ") + missingPages_);
             }
@@ -407,12 +597,11 @@ void ConversionRun::allInOneMode() {
         }
     });
     waitUntilListed(joinedText);
-    const QString result = resultPathFor(lastDocument, kJoinedName);
     if (!written) {
         notProduced(result, proc_->lastFailure());
         return;
     }
-    if (!anyText || !PathExists(joinedText)) {
+    if (spoken.isEmpty() || !PathExists(joinedText)) {
         DeleteFileQuietly(joinedText);
         return;
     }
@@ -421,6 +610,12 @@ void ConversionRun::allInOneMode() {
         notProduced(result, QStringLiteral("it would replace a listed document"));
         return;
     }
+    tags_.title = titles.size() == 1
+                      ? titles.first()
+                      : QStringLiteral("%1 and %2 more").arg(titles.first()).arg(titles.size() - 1);
+    tags_.artist = authors.size() == 1 ? *authors.cbegin() : QString();
+    tags_.album = tags_.title;
+    tags_.comment = QStringLiteral("Spoken from ") + namesOf(spoken);
     listForm_ = true;
     if (convertInto(result, result) && !missing.isEmpty()) {
         outcome_.incomplete.append(result + QStringLiteral(" (") +
@@ -443,6 +638,7 @@ bool ConversionRun::convertInto(const QString& result, const QString& what) {
     const FileStamp after = StampOf(result);
     if (failure_.isEmpty() && after.exists && after.size > 0 && after != before) {
         outcome_.produced.append(result);
+        outcome_.chapters.insert(result, static_cast<int>(tags_.chapters.size()));
         return true;
     }
     notProduced(what, failure_.isEmpty() ? kNotEncoded : failure_);
@@ -480,6 +676,10 @@ void ConversionRun::convertText(const QString& result) {
         pool.poll();
     };
     segmenting.whileWaiting = [&] { pool.poll(); };
+    spokenMarks_.clear();
+    segmenting.marked = [&](int mark, const QString& wav, qint64 sample) {
+        spokenMarks_.append({mark, wav.left(wav.size() - 3) + QStringLiteral("mp3"), sample});
+    };
     // Disk use stays bounded: the engine waits while many segments wait for an encoder.
     segmenting.mayGoOn = [&pool, this] { return pool.waiting() < 2 * jobs_; };
 
@@ -510,7 +710,7 @@ void ConversionRun::convertText(const QString& result) {
     }
     advance();
     // Every result is put in place whole, under a temporary name first.
-    const auto publish = [&] { JoinMp3Files(cx_.host, segments, result); };
+    const auto publish = [&] { JoinMp3Files(cx_.host, segments, result, finishTags(segments)); };
     const bool published = pieces > 1 ? proc_->step([&] {
         advance();
         pump();
@@ -520,6 +720,30 @@ void ConversionRun::convertText(const QString& result) {
     if (!published) {
         failure_ = proc_->lastFailure();
     }
+}
+
+QByteArray ConversionRun::finishTags(const QStringList& segments) {
+    QHash<QString, qint64> startOf;  // in samples
+    qint64 samples = 0;
+    int sampleRate = 0;
+    tags_.audioBytes = 0;
+    for (const QString& mp3 : segments) {
+        startOf.insert(mp3, samples);
+        const Mp3Length length = MeasureMp3(mp3);
+        samples += length.samples;
+        sampleRate = length.sampleRate > 0 ? length.sampleRate : sampleRate;
+        tags_.audioBytes += QFileInfo(mp3).size();
+    }
+    const auto ms = [sampleRate](qint64 at) { return sampleRate > 0 ? at * 1000 / sampleRate : 0; };
+    tags_.chapters.clear();
+    for (const SpokenMark& spoken : spokenMarks_) {
+        // A mark in a segment that held no audio falls at the end.
+        const qint64 at =
+            startOf.contains(spoken.mp3) ? startOf[spoken.mp3] + spoken.sample : samples;
+        tags_.chapters.append({markTitles_.value(spoken.mark), ms(std::min(at, samples))});
+    }
+    tags_.lengthMs = ms(samples);
+    return RenderAudioTags(tags_);
 }
 
 void ConversionRun::waitForEncoders(EncoderPool& pool) {

@@ -1,16 +1,22 @@
 #pragma once
 
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
 #include "base/run_and_wait.h"
+#include "conversion/audio_tags.h"
+#include "conversion/chapter_plan.h"
 
 namespace pv {
 
 class DocumentList;
 class EncoderPool;
 class OutputOptions;
+class PageRanges;
 class Procedure;
 class ProgressModel;
 class RunState;
@@ -29,8 +35,10 @@ struct RunOutcome {
     bool stopped = false;  // a stop was requested and the run unwound
     QStringList produced;
     QStringList notProduced;
-    QStringList incomplete;  // produced, but pages of the document were missing
-    QStringList renamed;     // "document -> result" where a name was taken already
+    QStringList incomplete;   // produced, but pages of the document were missing
+    QStringList renamed;      // "document -> result" where a name was taken already
+    QStringList alreadyDone;  // results an earlier run finished the same way, left as they were
+    QHash<QString, int> chapters;  // of each result produced or already done
     bool complete() const {
         return ran && !stopped && notProduced.isEmpty() && incomplete.isEmpty();
     }
@@ -45,6 +53,7 @@ struct ConversionInputs {
     const SpeechSlider& rate;
     const SettingsStore& store;
     const TextOptions& text;
+    const PageRanges& pages;
 };
 
 // Whom a run reports to, and what it works with.
@@ -81,8 +90,19 @@ class ConversionRun {
     void allInOneMode();
     // Shows document `row` on the bar; false when the document is gone.
     bool beginDocument(int row, const QString& document, bool repaint);
-    // Extracts a document's text; "" when it holds something to speak, else why not.
-    QString extract(const QString& document, const QString& text);
+    // Extracts a document's text with a mark where each chapter starts; "" when it holds
+    // something to speak, else why not. The chapters' titles are then those of the next marks.
+    QString extract(const QString& document, const QString& text, const BookInfo& info,
+                    const QList<PlannedChapter>& chapters);
+    // Runs the extractor over `pages` of a document and appends its text to `out`; the number of
+    // pages (form feeds) it wrote, or -1 with `failure` set.
+    int extractPages(const QString& document, const QString& pages, QFile& out, QString& failure);
+    // What the fingerprint holds besides the documents.
+    QString settingsText(bool joined) const;
+    // An MP3 file an earlier run finished from the same documents the same way: noted as done.
+    bool alreadyFinished(const QString& result, const QString& fingerprint);
+    // Chapter times from the encoded segments' own lengths, and the tag for `segments`.
+    QByteArray finishTags(const QStringList& segments);
     // Converts output.txt into `result`; records and returns whether the MP3 was made.
     bool convertInto(const QString& result, const QString& what);
     // Cuts, speaks, encodes and joins output.txt into `result`; sets failure_ when it cannot.
@@ -116,6 +136,16 @@ class ConversionRun {
     int jobs_ = 1;                  // encoders at once
     QString failure_;               // why the document being converted produced no MP3
     QString missingPages_;          // "2 of 86 pages are missing" for the document being converted
+    // The result being made: its tag, the title of each mark in its text, and where each mark
+    // was spoken.
+    AudioTags tags_;
+    QStringList markTitles_;
+    struct SpokenMark {
+        int mark;
+        QString mp3;
+        qint64 sample;
+    };
+    QList<SpokenMark> spokenMarks_;
 };
 
 }  // namespace pv

@@ -26,7 +26,8 @@ ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
                       EncoderArguments(wavFile, mp3File), kHiddenWindow, progress);
 }
 
-void JoinMp3Files(Host& host, const QStringList& files, const QString& result) {
+void JoinMp3Files(Host& host, const QStringList& files, const QString& result,
+                  const QByteArray& head) {
     auto deletePieces = [&] {
         for (const QString& file : files) {
             DeleteFileQuietly(file);
@@ -38,7 +39,7 @@ void JoinMp3Files(Host& host, const QStringList& files, const QString& result) {
         deletePieces();
         throw AppError(why);
     };
-    if (!out.open()) {
+    if (!out.open() || (!head.isEmpty() && !out.write(head))) {
         fail(out.error());
     }
     for (const QString& file : files) {

@@ -15,11 +15,13 @@ QStringList EncoderArguments(const QString& wavFile, const QString& mp3File);
 ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
                      const WaitProgress& progress);
 
-// Joins MP3 files in the list's order, byte for byte, into `result`; then deletes them. The result
+// Joins MP3 files in the list's order, byte for byte, into `result` after the tag bytes `head`;
+// then deletes them. The result
 // is written under a temporary name beside it and renamed into place only when whole, so it appears
 // whole or not at all, and a link at its name is replaced, never written through. Pumps events
 // between blocks. Throws AppError when a piece is missing or the result cannot be written; the
 // pieces are deleted either way.
-void JoinMp3Files(Host& host, const QStringList& files, const QString& result);
+void JoinMp3Files(Host& host, const QStringList& files, const QString& result,
+                  const QByteArray& head = QByteArray());
 
 }  // namespace pv

@@ -36,6 +36,27 @@ qsizetype sentenceEnd(const QByteArray& text) {
     return 0;
 }
 
+// Where the first mark after the start of `text[0, end)` begins, a run of marks counting as one;
+// `end` when there is none. A mark is reported only at the start of what the engine is given.
+qsizetype firstMarkAfterStart(const QByteArray& text, qsizetype end) {
+    const auto isMarkAt = [&text](qsizetype i) {
+        // U+E000..U+F8FF in UTF-8.
+        const auto lead = static_cast<unsigned char>(text[i]);
+        return i + 2 < text.size() &&
+               (lead == 0xEE || (lead == 0xEF && static_cast<unsigned char>(text[i + 1]) < 0xA4));
+    };
+    qsizetype i = 0;
+    while (i < end && isMarkAt(i)) {
+        i += 3;
+    }
+    for (; i < end; ++i) {
+        if (isMarkAt(i)) {
+            return i;
+        }
+    }
+    return end;
+}
+
 class PieceReader {
   public:
     explicit PieceReader(QFile& file) : file_(file) {}
@@ -57,6 +78,7 @@ class PieceReader {
                 }
                 cut = pending_.size();
             }
+            cut = firstMarkAfterStart(pending_, cut);
             chunk = QString::fromUtf8(pending_.constData(), cut);
             pending_.remove(0, cut);
             return true;
@@ -95,11 +117,19 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     // Segments the worker has finished, for this thread to hand on.
     std::mutex finishedLock;
     QStringList finished;
+    struct Mark {
+        int mark;
+        QString wav;
+        qint64 sample;
+    };
+    QList<Mark> marks;
+    qint64 segmentBase = 0;  // samples of this call before the current segment
     std::atomic<bool> writeFailed{false};
     std::exception_ptr writeError;
     const auto stopped = [stop] { return stop != nullptr && stop->requested(); };
     const auto startNextSegment = [&] {
         const QString path = segmenting.pathOf(segment);
+        segmentBase += wav.samplesWritten();
         wav.close();
         {
             const std::lock_guard lock(finishedLock);
@@ -141,13 +171,25 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
                     writeFailed = true;
                     return false;
                 }
+            },
+            [&](int mark, qint64 sample) {
+                const std::lock_guard lock(finishedLock);
+                marks.append(
+                    {mark, segmenting.pathOf(segment), std::max<qint64>(0, sample - segmentBase)});
             });
     });
     const auto handOn = [&] {
         QStringList ready;
+        QList<Mark> spoken;
         {
             const std::lock_guard lock(finishedLock);
             ready.swap(finished);
+            spoken.swap(marks);
+        }
+        for (const Mark& m : spoken) {
+            if (segmenting.marked) {
+                segmenting.marked(m.mark, m.wav, m.sample);
+            }
         }
         for (const QString& path : ready) {
             if (segmenting.done) {

@@ -22,6 +22,9 @@ struct Segmenting {
     std::function<void(const QString&)> done;  // a segment's WAV is complete (this thread)
     std::function<void()> whileWaiting;        // runs at every pump while the engine speaks
     std::function<bool()> mayGoOn;             // false holds the engine before a new segment
+    // A mark in the text was spoken: it falls at `sample` of the segment `wav` (this thread,
+    // before that segment is done).
+    std::function<void(int mark, const QString& wav, qint64 sample)> marked;
 };
 
 // Speaks one piece file into 22,050 Hz 16-bit mono WAV segments with the given voice, volume and

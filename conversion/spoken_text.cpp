@@ -4,9 +4,11 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 #include "base/app_error.h"
 #include "documents/escape_decoder.h"
+#include "platform/speech_engine.h"
 
 namespace pv {
 
@@ -46,7 +48,13 @@ class PageReader {
             while (raw.endsWith('\n') || raw.endsWith('\r')) {
                 raw.chop(1);
             }
-            lines.append(DecodeEscapes(raw));
+            QString line = DecodeEscapes(raw);
+            for (QChar& c : line) {
+                if (IsMark(c)) {
+                    c = u' ';
+                }
+            }
+            lines.append(line);
             if (pageEnds) {
                 break;
             }
@@ -122,7 +130,7 @@ class LineWriter {
     void flush() {
         if (held_) {
             for (const QChar c : pending_) {
-                spoken_ = spoken_ || c.unicode() > u' ';
+                spoken_ = spoken_ || (c.unicode() > u' ' && !IsMark(c));
             }
             const QByteArray bytes = pending_.toUtf8() + '\n';
             if (file_.write(bytes) != bytes.size()) {
@@ -138,7 +146,43 @@ class LineWriter {
     bool spoken_ = false;
 };
 
+// Letters and digits, lowercased, each run of anything else one space.
+QString searchForm(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            out += c.toLower();
+        } else if (!out.endsWith(u' ')) {
+            out += u' ';
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+int FindHeading(const QStringList& lines, const QString& heading) {
+    const QString wanted = searchForm(heading).trimmed();
+    if (wanted.isEmpty()) {
+        return -1;
+    }
+    QString page = QStringLiteral(" ");
+    QList<qsizetype> starts;
+    for (const QString& line : lines) {
+        starts.append(page.size());
+        page += searchForm(line);
+        if (!page.endsWith(u' ')) {
+            page += u' ';
+        }
+    }
+    const qsizetype found = page.indexOf(u' ' + wanted + u' ');
+    if (found < 0) {
+        return -1;
+    }
+    // The line whose text holds the heading's first letter.
+    const auto line = std::upper_bound(starts.cbegin(), starts.cend(), found + 1) - 1;
+    return static_cast<int>(line - starts.cbegin());
+}
 
 bool IsPageNumberLine(const QString& line) {
     static const QRegularExpression number(
@@ -179,7 +223,7 @@ bool IsContentsPage(const QStringList& lines) {
 }
 
 bool ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
-                     const std::function<void()>& eachPage) {
+                     const std::function<void()>& eachPage, const QList<PageMark>& marks) {
     const auto pageDone = [&eachPage] {
         if (eachPage) {
             eachPage();
@@ -214,13 +258,23 @@ bool ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
                found->nearPages >= kLeastNearRepeats;
     };
 
-    // Second reading: what is left is written out.
+    // Second reading: what is left is written out, with the marks.
     PageReader reader(extracted);
     LineWriter out(shaped);
     QStringList lines;
-    while (reader.next(lines)) {
+    qsizetype nextMark = 0;
+    QString carried;  // marks whose line was not read
+    for (int page = 0; reader.next(lines); ++page) {
         pageDone();
+        QHash<int, QString> marksAt;
+        for (; nextMark < marks.size() && marks[nextMark].page <= page; ++nextMark) {
+            const int line = FindHeading(lines, marks[nextMark].heading);
+            marksAt[std::max(line, 0)] += marks[nextMark].mark;
+        }
         if (shaping.skipContents && IsContentsPage(lines)) {
+            for (int i = 0; i < lines.size(); ++i) {
+                carried += marksAt.value(i);
+            }
             continue;
         }
         QSet<int> dropped;
@@ -232,10 +286,18 @@ bool ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
             }
         }
         for (int i = 0; i < lines.size(); ++i) {
+            carried += marksAt.value(i);
             if (!dropped.contains(i) && !lines[i].trimmed().isEmpty()) {
-                out.add(lines[i]);
+                out.add(carried + lines[i]);
+                carried.clear();
             }
         }
+    }
+    for (; nextMark < marks.size(); ++nextMark) {
+        carried += marks[nextMark].mark;  // pages the text does not reach
+    }
+    if (!carried.isEmpty()) {
+        out.add(carried);
     }
     return out.close();
 }

@@ -12,6 +12,19 @@ struct TextShaping {
     bool skipContents = false;      // pages of contents or index entries
 };
 
+// A mark to place in the spoken text (see SpeechEngine): on page `page` of the extractor's text
+// (counted from 0), before the line where the words of `heading` begin, else before the page's
+// first line. A mark whose line is not read goes with the next line that is.
+struct PageMark {
+    int page = 0;
+    QString heading;
+    QChar mark;
+};
+
+// Where the words of `heading` begin among `lines`, ignoring case, punctuation and line breaks;
+// -1 when they are not there.
+int FindHeading(const QStringList& lines, const QString& heading);
+
 // Lines at the top or bottom of a page (the first and last two) that are only a page number,
 // arabic or roman, with or without "Page".
 bool IsPageNumberLine(const QString& line);
@@ -25,8 +38,9 @@ bool IsContentsPage(const QStringList& lines);
 // split by a hyphen at a line's end joined again, and contents pages dropped on request. Reads
 // the text twice and keeps only a count per candidate line, so memory does not grow with the
 // book. Returns whether anything is left to speak. Throws AppError when a file cannot be read or
-// written. `eachPage` runs after every page (the caller pumps events there).
+// written. `eachPage` runs after every page (the caller pumps events there). `marks`, in page
+// order, are placed in the text; characters of the document that would read as marks are not.
 bool ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
-                     const std::function<void()>& eachPage = {});
+                     const std::function<void()>& eachPage = {}, const QList<PageMark>& marks = {});
 
 }  // namespace pv

@@ -22,6 +22,7 @@ void TextOptions::load() {
     shaping_.skipPageFurniture =
         readTruthOr(store_, keys::kSkipPageFurniture, keys::kSkipPageFurnitureDefault);
     shaping_.skipContents = readTruthOr(store_, keys::kSkipContents, keys::kSkipContentsDefault);
+    skipFinished_ = readTruthOr(store_, keys::kSkipFinished, keys::kSkipFinishedDefault);
     emit changed();
 }
 
@@ -43,6 +44,14 @@ void TextOptions::setSkipContents(bool on) {
         shaping_.skipContents = on;
         emit changed();
         store(keys::kSkipContents, on);
+    }
+}
+
+void TextOptions::setSkipFinished(bool on) {
+    if (on != skipFinished_) {
+        skipFinished_ = on;
+        emit changed();
+        store(keys::kSkipFinished, on);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "base/settings_keys.h"
 #include "conversion/spoken_text.h"
 #include "platform/host.h"
 
@@ -10,7 +11,8 @@ namespace pv {
 class SettingsStore;
 
 // "Skip page headers, footers and numbers" and "Skip contents and index pages": what of a page
-// is read besides its sentences. Each choice is stored the moment it is made.
+// is read besides its sentences; and "Skip documents already converted": whether an MP3 file an
+// earlier run finished the same way is made again. Each choice is stored the moment it is made.
 class TextOptions : public QObject {
     Q_OBJECT
   public:
@@ -22,6 +24,8 @@ class TextOptions : public QObject {
     void load();
     void setSkipPageFurniture(bool on);
     void setSkipContents(bool on);
+    bool skipFinished() const { return skipFinished_; }
+    void setSkipFinished(bool on);
 
   signals:
     void changed();
@@ -32,6 +36,7 @@ class TextOptions : public QObject {
     SettingsStore& store_;
     Host& host_;
     TextShaping shaping_;
+    bool skipFinished_ = keys::kSkipFinishedDefault;
 };
 
 }  // namespace pv

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "base/page_ranges.h"
 #include "base/path_utils.h"
 #include "base/run_and_wait.h"
 #include "platform/external_tools.h"
@@ -70,17 +71,7 @@ QString PageFiles::missingText() const {
 }
 
 QString PageFiles::pageSpec() const {
-    QStringList ranges;
-    for (qsizetype i = 0; i < presentPages.size();) {
-        qsizetype j = i;
-        while (j + 1 < presentPages.size() && presentPages[j + 1] == presentPages[j] + 1) {
-            ++j;
-        }
-        ranges.append(j == i ? QString::number(presentPages[i])
-                             : QStringLiteral("%1-%2").arg(presentPages[i]).arg(presentPages[j]));
-        i = j + 1;
-    }
-    return ranges.join(u',');
+    return PageListText(presentPages);
 }
 
 QStringList PageNamesFromDirectory(const QByteArray& directory, int fileCount) {

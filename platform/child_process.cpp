@@ -15,7 +15,8 @@ ChildProcess::ChildProcess() : process_(std::make_unique<QProcess>()) {}
 
 ChildProcess::~ChildProcess() = default;
 
-int ChildProcess::start(const QString& program, const QStringList& arguments) {
+int ChildProcess::start(const QString& program, const QStringList& arguments,
+                        const QString& outputFile) {
     const QString executable = FindProgram(program);
     if (executable.isEmpty()) {
         return kFileNotFound;
@@ -27,7 +28,7 @@ int ChildProcess::start(const QString& program, const QStringList& arguments) {
     process_->setProgram(executable);
     process_->setArguments(arguments);
     process_->setStandardInputFile(QProcess::nullDevice());
-    process_->setStandardOutputFile(QProcess::nullDevice());
+    process_->setStandardOutputFile(outputFile.isEmpty() ? QProcess::nullDevice() : outputFile);
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->setReadChannel(QProcess::StandardError);
     process_->start(QIODevice::ReadOnly);

@@ -10,7 +10,8 @@ class QProcess;
 namespace pv {
 
 // A program started as program plus argument list, never through a shell, with no input. Its
-// standard output is discarded; the end of its standard error is kept for reports.
+// standard output is discarded or written to a file; the end of its standard error is kept for
+// reports.
 class ChildProcess {
   public:
     ChildProcess();
@@ -19,7 +20,9 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // 0 when started; else the error number of the failed start (53 not found, 70 denied).
-    int start(const QString& program, const QStringList& arguments);
+    // Standard output goes to `outputFile` when one is named.
+    int start(const QString& program, const QStringList& arguments,
+              const QString& outputFile = QString());
     // Waits up to `ms` for the end; true once the program has ended.
     bool waitForEnd(int ms);
     bool running() const;

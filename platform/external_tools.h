@@ -12,6 +12,8 @@ inline constexpr char kEncoderProgram[] = "lame";
 inline constexpr char kEncoderPackage[] = "lame";
 // Unpacks the compressed directory of an indirect document (same package as the extractor).
 inline constexpr char kBzzProgram[] = "bzz";
+// Reads a document's outline, metadata and page list (same package).
+inline constexpr char kDocumentEditorProgram[] = "djvused";
 
 // One message naming each missing tool and its Debian package; "" when all are there.
 QString MissingToolsMessage();

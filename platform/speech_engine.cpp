@@ -19,12 +19,36 @@ QString statusText(espeak_ng_STATUS status) {
     return QString::fromLocal8Bit(buffer);
 }
 
+// Where one speaking call's audio and marks go, and how much audio it has made so far.
+struct SynthTarget {
+    const SampleSink& sink;
+    const MarkSink& marks;
+    int sampleRate;
+    qint64 samples = 0;      // made by this speaking call
+    qint64 chunkStarts = 0;  // where the chunk being synthesised began
+};
+
 int synthCallback(short* samples, int count, espeak_EVENT* events) {
-    auto* sink = static_cast<const SampleSink*>(events != nullptr ? events->user_data : nullptr);
-    if (sink == nullptr || samples == nullptr || count <= 0) {
+    auto* target = static_cast<SynthTarget*>(events != nullptr ? events->user_data : nullptr);
+    if (target == nullptr) {
         return 0;
     }
-    return (*sink)(samples, count) ? 0 : 1;
+    if (target->marks) {
+        for (const espeak_EVENT* e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+            if (e->type == espeakEVENT_MARK && e->id.name != nullptr) {
+                // The event's time counts from the start of its chunk.
+                const qint64 at =
+                    target->chunkStarts + qint64{e->audio_position} * target->sampleRate / 1000;
+                target->marks(QByteArray(e->id.name).toInt(),
+                              std::min(at, target->samples + count));
+            }
+        }
+    }
+    if (samples == nullptr || count <= 0) {
+        return 0;
+    }
+    target->samples += count;
+    return target->sink(samples, count) ? 0 : 1;
 }
 
 QString escapeMarkup(QStringView text) {
@@ -45,6 +69,10 @@ QString escapeMarkup(QStringView text) {
                 out += QStringLiteral("&quot;");
                 break;
             default:
+                if (IsMark(c)) {
+                    out += QStringLiteral("<mark name=\"%1\"/>").arg(c.unicode() - kFirstMark);
+                    break;
+                }
                 out += c;
                 break;
         }
@@ -155,7 +183,7 @@ QString SpeechEngine::PauseMarkup(const QString& text) {
 }
 
 void SpeechEngine::speak(const ChunkSource& nextChunk, const SpeakSettings& settings,
-                         const SampleSink& sink) {
+                         const SampleSink& sink, const MarkSink& marks) {
     QString reason;
     if (!ready(&reason)) {
         throw SpeechError(reason);
@@ -179,13 +207,15 @@ void SpeechEngine::speak(const ChunkSource& nextChunk, const SpeakSettings& sett
     espeak_ng_SetParameter(espeakVOLUME, std::clamp(settings.volume, 0, 100), 0);
     espeak_ng_SetParameter(espeakRATE, WordsPerMinute(settings.rate), 0);
 
+    SynthTarget target{sink, marks, sampleRate_};
     QString chunk;
     while (nextChunk(chunk)) {
+        target.chunkStarts = target.samples;
         const QByteArray utf8 =
             (QStringLiteral("<speak>") + PauseMarkup(chunk) + QStringLiteral("</speak>")).toUtf8();
-        const espeak_ng_STATUS status = espeak_ng_Synthesize(
-            utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-            espeakCHARS_UTF8 | espeakSSML, nullptr, const_cast<SampleSink*>(&sink));
+        const espeak_ng_STATUS status =
+            espeak_ng_Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0,
+                                 POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakSSML, nullptr, &target);
         if (status != ENS_OK) {
             throw SpeechError(statusText(status));
         }

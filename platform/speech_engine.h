@@ -38,6 +38,15 @@ struct SpeakSettings {
 // Receives 16-bit mono samples at sampleRate() as they are made. Returns false to stop.
 using SampleSink = std::function<bool(const short* samples, int count)>;
 
+// A character kFirstMark + n (n < kMarkCount) in the text is not spoken: it reports mark n with
+// the sample, counted from the start of the speaking call, at which it falls.
+inline constexpr char16_t kFirstMark = 0xE000;
+inline constexpr int kMarkCount = 0x1900;
+inline bool IsMark(QChar c) {
+    return c.unicode() >= kFirstMark && c.unicode() < kFirstMark + kMarkCount;
+}
+using MarkSink = std::function<void(int mark, qint64 sample)>;
+
 // The speech engine (eSpeak NG). The library keeps its state per process, so a program makes one
 // engine at a time and hands it to whoever speaks or lists voices. Only one caller speaks at a
 // time. While a
@@ -61,12 +70,13 @@ class SpeechEngine {
     // Speaks text with pause markup (runs of commas) into the sink. The text comes in chunks:
     // `nextChunk` fills its argument and returns false when there is no more.
     using ChunkSource = std::function<bool(QString& chunk)>;
-    void speak(const ChunkSource& nextChunk, const SpeakSettings& settings, const SampleSink& sink);
+    void speak(const ChunkSource& nextChunk, const SpeakSettings& settings, const SampleSink& sink,
+               const MarkSink& marks = {});
 
     // Words per minute for a rate of -10..10, within what the engine accepts.
     static int WordsPerMinute(int rate);
     // Plain text with runs of commas turned into engine markup: each run of k commas is one
-    // comma plus a break of (k - 1) short pauses.
+    // comma plus a break of (k - 1) short pauses; marks become named engine marks.
     static QString PauseMarkup(const QString& text);
     static constexpr int kShortPauseMs = 200;
 

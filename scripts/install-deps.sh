@@ -6,6 +6,7 @@ packages=(
     qt6-base-dev libgl-dev
     libespeak-ng-dev espeak-ng-data
     lame
+    libtag1-dev
     djvulibre-bin
     libgtest-dev
     xvfb xauth xdotool imagemagick

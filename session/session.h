@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "base/page_ranges.h"
 #include "base/progress_model.h"
 #include "base/run_state.h"
 #include "base/stop_request.h"
@@ -48,7 +49,7 @@ class Session {
     // A conversion of the list as it stands, with the current choices.
     // `jobs` encoders at once; 0 for one per core.
     ConversionRun newConversionRun(int jobs = 0) {
-        return ConversionRun({documents, output, voices, volume, rate, store, text},
+        return ConversionRun({documents, output, voices, volume, rate, store, text, pages},
                              {host, engine, progress, state, stop, paths.tempFolder, jobs});
     }
 
@@ -68,6 +69,7 @@ class Session {
     OutputOptions output;
     TextOptions text;
     VoiceList voices;
+    PageRanges pages;  // every page unless the command line names some
 };
 
 }  // namespace pv

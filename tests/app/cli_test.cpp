@@ -88,7 +88,9 @@ TEST_F(CliTest, ConvertsDocumentsWithoutChangingTheUsersSettings) {
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, out + "/a b.mp3\n");
     EXPECT_TRUE(r.err.contains("Processing: a b.djvu"));
-    EXPECT_TRUE(r.err.trimmed().endsWith("Done."));
+    EXPECT_TRUE(
+        r.err.trimmed().endsWith("Done.\n\nMP3 files made:\n" + out + "/a b.mp3 (no chapters)"))
+        << r.err.toStdString();
     EXPECT_GT(test::DecodeMp3(out + "/a b.mp3").seconds(), 1.0);
     EXPECT_EQ(readFile(iniFile()), before) << "options given on the command line are not stored";
 

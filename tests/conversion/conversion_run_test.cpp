@@ -75,7 +75,8 @@ TEST_F(ConversionRunTest, RefusesToStartWithoutDocumentsOrWithoutAFolder) {
     host.messages.clear();
     r = run();
     EXPECT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
-    EXPECT_EQ(host.messages, QStringList{"Done."});
+    EXPECT_EQ(host.messages,
+              QStringList{"Done.\r\n\r\nMP3 files made:\r\n" + path("a.mp3") + " (no chapters)"});
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("a.mp3"))));
 }
 
@@ -111,7 +112,9 @@ TEST_F(ConversionRunTest, EachDocumentBecomesAnMp3WithProgressThatCountsPerDocum
     EXPECT_EQ(session->progress.value(), 0);
     EXPECT_FALSE(session->state.hourglass());
     EXPECT_FALSE(session->state.converting());
-    EXPECT_EQ(host.messages, QStringList{"Done."});
+    EXPECT_EQ(host.messages,
+              QStringList{"Done.\r\n\r\nMP3 files made:\r\n" + path("out/a.mp3") +
+                          " (no chapters)\r\n" + path("out/Vol 1.mp3") + " (no chapters)"});
 
     // The run's own working folder goes with everything in it.
     EXPECT_EQ(leftInTemp(), QStringList{});
@@ -198,8 +201,10 @@ TEST_F(ConversionRunTest, DocumentsWithoutAnMp3AreListedAfterDone) {
     // The extractor's own words say why a file that is no DjVu gave nothing. On a cut file the
     // extractor sometimes fails and sometimes gives an empty text: its decoding thread reports
     // the error late. Either way the document is listed with its reason.
-    const QString listed = "Done.\r\n\r\nThese documents produced no MP3 file:\r\n" + vanished +
-                           " (the file is missing or cannot be read)\r\n" + noText +
+    const QString listed = "Done.\r\n\r\nMP3 files made:\r\n" + outFolder +
+                           "/good.mp3 (no chapters)\r\n\r\nThese documents produced no MP3 "
+                           "file:\r\n" +
+                           vanished + " (the file is missing or cannot be read)\r\n" + noText +
                            " (no text could be extracted from it)\r\n" + notDjvu +
                            " (djvutxt: [1-15114] IFFByteStream not ready for reading chunk. (exit "
                            "code 10))\r\n" +
@@ -266,8 +271,9 @@ TEST_F(ConversionRunTest, DuringARunTheSlidersAndASecondStartAreRefused) {
     EXPECT_TRUE(tried);
     EXPECT_FALSE(nested.ran) << "the second start returned at once";
     EXPECT_EQ(session->volume.value(), 20);
-    EXPECT_EQ(host.messages,
-              (QStringList{"You can not adjust because file is being saved now.", "Done."}));
+    ASSERT_EQ(host.messages.size(), 2);
+    EXPECT_EQ(host.messages[0], "You can not adjust because file is being saved now.");
+    EXPECT_TRUE(host.messages[1].startsWith("Done.\r\n\r\nMP3 files made:"));
     EXPECT_TRUE(r.complete());
     host.duringPump = nullptr;
     session->volume.change(90);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <chrono>
 #include <future>
 
@@ -61,6 +62,62 @@ TEST(SpeechEngine, AnEngineCanBeMadeAgainAfterTheLastOneEnded) {
     ASSERT_TRUE(again.ready());
     EXPECT_EQ(again.voices().value(0).identifier, first);
     EXPECT_GT(again.sampleRate(), 0);
+}
+
+}  // namespace
+}  // namespace pv
+
+namespace pv {
+namespace {
+
+// Speaks `chunks`; returns the samples made and the marks reported (mark -> sample).
+qint64 speakChunks(SpeechEngine& engine, const QStringList& chunks, QMap<int, qint64>* marks) {
+    qint64 samples = 0;
+    int next = 0;
+    engine.speak(
+        [&](QString& chunk) {
+            if (next >= chunks.size()) {
+                return false;
+            }
+            chunk = chunks[next++];
+            return true;
+        },
+        SpeakSettings{},
+        [&](const short*, int count) {
+            samples += count;
+            return true;
+        },
+        [&](int mark, qint64 sample) { marks->insert(mark, sample); });
+    return samples;
+}
+
+TEST(SpeechEngine, AMarkReportsWhereItFallsInTheAudio) {
+    SpeechEngine engine;
+    ASSERT_TRUE(engine.ready());
+    const QString first = QStringLiteral("The keeper climbed the long stairs of the tower. ");
+    const QString second = QStringLiteral("Then he lit the lamp and watched the sea. ");
+    const QChar mark3(char16_t(kFirstMark + 3));
+    const QChar mark7(char16_t(kFirstMark + 7));
+    QMap<int, qint64> none;
+    const qint64 firstAlone = speakChunks(engine, {first}, &none);
+    const qint64 bothAlone = speakChunks(engine, {first + second}, &none);
+    ASSERT_TRUE(none.isEmpty());
+
+    // Marks at the start of a chunk (where the speaker puts them), two of them together.
+    const QChar mark8(char16_t(kFirstMark + 8));
+    QMap<int, qint64> marks;
+    const qint64 total =
+        speakChunks(engine, {first, mark3 + second, QString(mark7) + mark8 + first}, &marks);
+    ASSERT_EQ(marks.keys(), (QList<int>{3, 7, 8}));
+    EXPECT_EQ(marks[7], marks[8]);
+    EXPECT_NEAR(static_cast<double>(marks[3]), static_cast<double>(firstAlone),
+                0.1 * static_cast<double>(firstAlone));
+    EXPECT_NEAR(static_cast<double>(marks[7]), static_cast<double>(bothAlone),
+                0.1 * static_cast<double>(firstAlone));
+    EXPECT_LT(marks[7], total);
+    // A mark is never spoken: the audio is as long as without it.
+    EXPECT_NEAR(static_cast<double>(total), static_cast<double>(bothAlone + firstAlone),
+                0.05 * static_cast<double>(total));
 }
 
 }  // namespace

@@ -229,7 +229,8 @@ TEST_F(MainWindowTest, StartConvertingTurnsTheListIntoMp3FilesWithProgressOnTheB
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/story.mp3"))));
     EXPECT_TRUE(shown.contains("Processing: story.djvu"));
     EXPECT_EQ(bar->format(), "Progress Bar");
-    EXPECT_EQ(host.messages.last(), "Done.");
+    EXPECT_EQ(host.messages.last(), "Done.\r\n\r\nMP3 files made:\r\n" +
+                                        path(QStringLiteral("out/story.mp3")) + " (no chapters)");
 }
 
 TEST_F(MainWindowTest, ThePauseWindowHidesTheMainWindowUntilItCloses) {

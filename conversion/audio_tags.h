@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace pv {
+
+// A part of an audiobook a player can jump to.
+struct Chapter {
+    QString title;
+    qint64 startMs = 0;
+};
+
+// What an MP3 file says about itself in its ID3v2.4 tag.
+struct AudioTags {
+    QString title;
+    QString artist;  // left out when empty
+    QString album;
+    QString comment;  // names the source
+    int track = 0;    // with trackCount; 0: no track number
+    int trackCount = 0;
+    QString fingerprint;      // what the file was made from and how (see ConversionFingerprint)
+    qint64 audioBytes = 0;    // the MPEG audio after the tag, so that a cut file is known
+    QList<Chapter> chapters;  // in order of time
+    qint64 lengthMs = 0;      // where the last chapter ends
+};
+
+inline constexpr char kGenre[] = "Audiobook";
+
+// The tag, ready to be written at the start of the file: title, artist, album, genre, track, a
+// comment, the fingerprint and audio size as user text frames, and a chapter frame for each
+// chapter (it ends where the next one starts) under one ordered top-level table of contents.
+QByteArray RenderAudioTags(const AudioTags& tags);
+
+// What a finished MP3 file from an earlier run says: whether it is whole (its audio as long as
+// its tag says) and the fingerprint and chapter count it was made with.
+struct FinishedMp3 {
+    bool whole = false;
+    QString fingerprint;
+    int chapters = 0;
+};
+FinishedMp3 ReadFinishedMp3(const QString& path);
+
+// Reads the whole tag back; for tests and checks. Empty when the file has none.
+AudioTags ReadAudioTags(const QString& path);
+
+}  // namespace pv
