@@ -197,8 +197,14 @@ void MainWindow::buildControls() {
     skipFurnitureBox_->setObjectName(QStringLiteral("skipFurnitureBox"));
     skipContentsBox_ = new QCheckBox(QStringLiteral("Skip contents and index pages"));
     skipContentsBox_->setObjectName(QStringLiteral("skipContentsBox"));
+    skipFinishedBox_ = new QCheckBox(QStringLiteral("Skip documents already converted"));
+    skipFinishedBox_->setObjectName(QStringLiteral("skipFinishedBox"));
+    skipFinishedBox_->setToolTip(
+        QStringLiteral("Leave alone each MP3 file an earlier run finished from the same document "
+                       "with the same voice, speed, volume, pauses and text options."));
     right->addWidget(skipFurnitureBox_);
     right->addWidget(skipContentsBox_);
+    right->addWidget(skipFinishedBox_);
 
     QGroupBox* voiceGroup = frame("voiceGroup", QStringLiteral("Voice Used"));
     auto* voiceLayout = new QHBoxLayout(voiceGroup);
@@ -288,6 +294,8 @@ void MainWindow::bindSession() {
             [this](bool on) { session_.text.setSkipPageFurniture(on); });
     connect(skipContentsBox_, &QCheckBox::toggled, this,
             [this](bool on) { session_.text.setSkipContents(on); });
+    connect(skipFinishedBox_, &QCheckBox::toggled, this,
+            [this](bool on) { session_.text.setSkipFinished(on); });
     connect(&m.text, &TextOptions::changed, this, &MainWindow::showTextOptions);
     showTextOptions();
     showOutputOptions();
@@ -310,8 +318,10 @@ void MainWindow::showTextOptions() {
     const TextShaping& shaping = session_.text.shaping();
     const QSignalBlocker quietFurniture(skipFurnitureBox_);
     const QSignalBlocker quietContents(skipContentsBox_);
+    const QSignalBlocker quietFinished(skipFinishedBox_);
     skipFurnitureBox_->setChecked(shaping.skipPageFurniture);
     skipContentsBox_->setChecked(shaping.skipContents);
+    skipFinishedBox_->setChecked(session_.text.skipFinished());
 }
 
 void MainWindow::showHourglass(bool on) {

@@ -75,6 +75,7 @@ class MainWindow : public QWidget {
     QComboBox* voiceBox_ = nullptr;
     QCheckBox* skipFurnitureBox_ = nullptr;
     QCheckBox* skipContentsBox_ = nullptr;
+    QCheckBox* skipFinishedBox_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
 };
 

@@ -1,11 +1,13 @@
 #include "conversion/conversion_run.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include "conversion/audio_tags.h"
 #include "platform/speech_engine.h"
 #include "session/session.h"
 #include "session/start_up.h"
@@ -352,6 +354,176 @@ TEST_F(ConversionRunTest, RealDocumentsFromTheCorpus) {
     }
     for (const QString& d : imageOnly) {
         EXPECT_TRUE(r.notProduced.join('\n').contains(d + " (no text could be extracted"));
+    }
+}
+
+class ChapterRunTest : public ConversionRunTest {
+  protected:
+    // A four-page book with an outline and metadata: a heading in the middle of page 2, a page
+    // without text, and an entry that points at it.
+    QString makeOutlinedBook(const QString& name) {
+        const QString book = makeDocument(
+            name,
+            {QStringLiteral("Preface.\nThis book tells a story about the sea and its keeper."),
+             QStringLiteral("The keeper climbed the long stairs of the tower.\nChapter One\n"
+                            "The Lamp\nShe lit the lamp and watched the sea."),
+             QStringLiteral("-"),
+             QStringLiteral("Chapter Two.\nThe night was long and the wind was cold.")});
+        test::SetOutlineAndMetadata(book,
+                                    "(bookmarks (\"Preface\" \"#1\")"
+                                    " (\"Chapter One: The Lamp\" \"#2\" (\"Blank plate\" \"#3\"))"
+                                    " (\"Chapter Two\" \"#4\"))",
+                                    "Title \"The Lighth\xc3\xb8use\"\nAuthor \"Ann Lee\"\n");
+        return book;
+    }
+    // Seconds of audio the book gives for `pages`, as a player decodes them.
+    double secondsOf(const QString& book, const char* pages) {
+        session->documents.clear();
+        session->documents.add(book);
+        session->pages = *PageRanges::Parse(QString::fromLatin1(pages));
+        const RunOutcome r = run();
+        EXPECT_EQ(r.produced.size(), 1) << pages;
+        session->pages = PageRanges();
+        return test::DecodeMp3(r.produced.value(0)).seconds();
+    }
+    static QStringList titlesOf(const AudioTags& tags) {
+        QStringList titles;
+        for (const Chapter& c : tags.chapters) {
+            titles << c.title;
+        }
+        return titles;
+    }
+};
+
+TEST_F(ChapterRunTest, EachOutlineEntryIsAChapterStartingWhereItsHeadingIsSpoken) {
+    const QString book = makeOutlinedBook(QStringLiteral("book.djvu"));
+    const double page1 = secondsOf(book, "1");
+    const double pages1to2 = secondsOf(book, "1-2");
+    const double page4 = secondsOf(book, "4");
+
+    session->documents.clear();
+    session->documents.add(book);
+    session->documents.add(makeDocument(QStringLiteral("plain.djvu"), {kBread}));
+    const RunOutcome r = run();
+    ASSERT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
+    const QString result = outFolder + QStringLiteral("/book.mp3");
+    EXPECT_EQ(r.chapters.value(result), 4);
+    EXPECT_TRUE(host.messages.last().contains(result + " (4 chapters)"));
+    EXPECT_TRUE(host.messages.last().contains(outFolder + "/plain.mp3 (no chapters)"));
+
+    const AudioTags tags = ReadAudioTags(result);
+    EXPECT_EQ(tags.title, QStringLiteral("The Lighth\u00f8use"));
+    EXPECT_EQ(tags.artist, "Ann Lee");
+    EXPECT_EQ(tags.album, tags.title);
+    EXPECT_EQ(tags.comment, "Spoken from book.djvu");
+    EXPECT_EQ(tags.track, 1);
+    EXPECT_EQ(tags.trackCount, 2);
+    ASSERT_EQ(titlesOf(tags),
+              (QStringList{"Preface", "Chapter One: The Lamp", "Blank plate", "Chapter Two"}));
+    const auto at = [&tags](int i) { return tags.chapters[i].startMs / 1000.0; };
+    const double slack = 0.3;
+    EXPECT_NEAR(at(0), 0.0, slack);
+    // The heading is in the middle of page 2: after the page's first sentence.
+    EXPECT_GT(at(1), page1 + 1.0);
+    EXPECT_LT(at(1), pages1to2 - 1.0);
+    // Page 3 holds no text: its entry starts with page 4, whose heading is its first line.
+    EXPECT_NEAR(at(2), pages1to2, slack);
+    EXPECT_NEAR(at(3), pages1to2, slack);
+    EXPECT_NEAR(tags.lengthMs / 1000.0, pages1to2 + page4, 2 * slack);
+    EXPECT_NEAR(test::DecodeMp3(result).seconds(), pages1to2 + page4, 2 * slack);
+
+    const AudioTags plain = ReadAudioTags(outFolder + QStringLiteral("/plain.mp3"));
+    EXPECT_EQ(plain.title, "plain") << "no metadata: the file's name";
+    EXPECT_TRUE(plain.artist.isEmpty());
+    EXPECT_EQ(plain.track, 2);
+    EXPECT_TRUE(plain.chapters.isEmpty()) << "no outline, no chapters";
+    EXPECT_EQ(plain.fingerprint.size(), 32);
+}
+
+TEST_F(ChapterRunTest, JoinedDocumentsAreChaptersWithTheirOutlinesAfterThem) {
+    const QString book = makeOutlinedBook(QStringLiteral("book.djvu"));
+    const QString plain = makeDocument(QStringLiteral("plain.djvu"), {kLighthouse});
+    const double bookAlone = secondsOf(book, "1-");
+
+    session->documents.clear();
+    session->documents.add(book);
+    session->documents.add(plain);
+    session->output.click(OutputOptions::AllInOne);
+    const RunOutcome r = run();
+    ASSERT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
+    const QString joined = outFolder + QStringLiteral("/Joined.mp3");
+    const AudioTags tags = ReadAudioTags(joined);
+    EXPECT_EQ(tags.title, QStringLiteral("The Lighth\u00f8use and 1 more"));
+    EXPECT_EQ(tags.comment, "Spoken from book.djvu, plain.djvu");
+    EXPECT_EQ(tags.track, 0);
+    ASSERT_EQ(titlesOf(tags),
+              (QStringList{QStringLiteral("The Lighth\u00f8use"), "Preface",
+                           "Chapter One: The Lamp", "Blank plate", "Chapter Two", "plain"}));
+    EXPECT_EQ(tags.chapters[0].startMs, 0);
+    EXPECT_NEAR(tags.chapters[5].startMs / 1000.0, bookAlone, 0.4);
+    EXPECT_EQ(r.chapters.value(joined), 6);
+
+    // Pages 2 to 3 only: the chapters outside them are left out.
+    session->pages = *PageRanges::Parse(QStringLiteral("2-3"));
+    ASSERT_TRUE(run().ran);
+    EXPECT_EQ(titlesOf(ReadAudioTags(joined)),
+              (QStringList{QStringLiteral("The Lighth\u00f8use"), "Chapter One: The Lamp",
+                           "Blank plate"}))
+        << "plain.djvu has only one page, so none in the range";
+    EXPECT_TRUE(host.messages.last().contains(plain + " (it has no page in the range 2-3)"));
+}
+
+TEST_F(ChapterRunTest, AFinishedResultIsLeftAloneUntilItsDocumentOrSettingsChange) {
+    const QString doc = makeDocument(QStringLiteral("doc.djvu"), {kLighthouse});
+    session->documents.add(doc);
+    session->text.setSkipFinished(true);
+    const QString result = outFolder + QStringLiteral("/doc.mp3");
+    ASSERT_EQ(run().produced, QStringList{result});
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool madeAgain;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"the rate", [&] { session->rate.change(3); }, true},
+        {"nothing again", [] {}, false},
+        {"the pages", [&] { session->pages = *PageRanges::Parse(QStringLiteral("1")); }, true},
+        {"a cut result",
+         [&] {
+             QFile f(result);
+             f.resize(f.size() / 2);
+         },
+         true},
+        {"the document",
+         [&] {
+             QFile f(doc);
+             f.open(QIODevice::ReadWrite);
+             f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                           QFileDevice::FileModificationTime);
+         },
+         true},
+        {"the skip choice", [&] { session->text.setSkipFinished(false); }, true},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        const QByteArray before = hash(result);
+        host.messages.clear();
+        const RunOutcome r = run();
+        EXPECT_TRUE(r.complete()) << c.change;
+        if (c.madeAgain) {
+            EXPECT_EQ(r.produced, QStringList{result}) << c.change;
+            EXPECT_TRUE(r.alreadyDone.isEmpty()) << c.change;
+        } else {
+            EXPECT_TRUE(r.produced.isEmpty()) << c.change;
+            EXPECT_EQ(r.alreadyDone, QStringList{result}) << c.change;
+            EXPECT_EQ(hash(result), before) << c.change;
+            EXPECT_EQ(host.messages.value(0),
+                      "Done.\r\n\r\nThese MP3 files were already made the same way and were left "
+                      "as they are:\r\n" +
+                          result + " (no chapters)")
+                << c.change;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "documents/text_extraction.h"
+#include "platform/speech_engine.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
 
@@ -127,6 +128,87 @@ TEST_F(ShapeTest, ARealBooksRunningHeadIsSpokenAtMostOnce) {
     EXPECT_LE(standing(shaped, "SOME FAMOUS PROBLEMS OF"), 1);
     // Only furniture went: the body's words are all still there.
     EXPECT_GT(shaped.join(' ').size(), kept.join(' ').size() * 95 / 100);
+}
+
+}  // namespace
+}  // namespace pv
+
+namespace pv {
+namespace {
+
+class MarkTest : public test::ScratchTest {
+  protected:
+    // Shapes the extractor-style text (pages ended by form feeds) with marks; the lines, with
+    // each mark shown as <n>.
+    QStringList shapeWithMarks(const QByteArray& extracted, const QList<PageMark>& marks,
+                               const TextShaping& shaping = {}) {
+        writeFile(QStringLiteral("extracted.txt"), extracted);
+        ShapeSpokenText(path(QStringLiteral("extracted.txt")), path(QStringLiteral("shaped.txt")),
+                        shaping, {}, marks);
+        QStringList lines;
+        for (const QString& line :
+             QString::fromUtf8(readFile(QStringLiteral("shaped.txt"))).split(u'\n')) {
+            QString shown;
+            for (const QChar c : line) {
+                shown +=
+                    IsMark(c) ? QStringLiteral("<%1>").arg(c.unicode() - kFirstMark) : QString(c);
+            }
+            lines << shown;
+        }
+        lines.removeAll(QString());
+        return lines;
+    }
+    static PageMark mark(int page, const char* heading, int n) {
+        return {page, QString::fromUtf8(heading), QChar(char16_t(kFirstMark + n))};
+    }
+};
+
+TEST(SpokenText, HeadingsAreFoundWhateverTheirCaseAndPunctuation) {
+    const QStringList page{"12", "CHAPTER III.", "The Storm", "It rained. Chapter 3: the storm",
+                           "art is long"};
+    EXPECT_EQ(FindHeading(page, "Chapter III: The Storm"), 1);
+    EXPECT_EQ(FindHeading(page, "chapter 3 - THE STORM"), 3);
+    EXPECT_EQ(FindHeading(page, "Art"), 4) << "whole words only, never inside \"Chapter\"";
+    EXPECT_EQ(FindHeading(page, "The Flood"), -1);
+    EXPECT_EQ(FindHeading(page, "..."), -1);
+}
+
+TEST_F(MarkTest, MarksGoBeforeTheirHeadingOrTheirPagesFirstLine) {
+    const QByteArray text =
+        "Preface text here.\n\f"
+        "Some words before.\nCHAPTER ONE\nThe Start\nIt begins.\n\f"
+        "More of it.\n\f";
+    EXPECT_EQ(shapeWithMarks(text, {mark(0, "", 0), mark(1, "Chapter One: the start", 1),
+                                    mark(2, "Not on the page", 2), mark(9, "", 3)}),
+              (QStringList{"<0>Preface text here.", "Some words before.", "<1>CHAPTER ONE",
+                           "The Start", "It begins.", "<2>More of it.", "<3>"}));
+}
+
+TEST_F(MarkTest, AMarkWhoseLineIsNotReadGoesWithTheNextLineRead) {
+    // The heading is a running head (dropped); the contents page is skipped.
+    QByteArray text;
+    const char* words[] = {"alpha", "beta", "gamma", "delta"};
+    for (int page = 1; page <= 4; ++page) {
+        text += QByteArray("THE BOOK\nOn ") + words[page - 1] + ".\n" + QByteArray::number(page) +
+                "\n\f";
+    }
+    text +=
+        "Contents\nOne .... 1\nTwo .... 2\nThree .... 3\nFour .... 4\n\f"
+        "Last words.\n\f";
+    TextShaping shaping;
+    shaping.skipContents = true;
+    EXPECT_EQ(
+        shapeWithMarks(text, {mark(1, "The Book", 5), mark(4, "", 6)}, shaping),
+        (QStringList{"On alpha.", "<5>On beta.", "On gamma.", "On delta.", "<6>Last words."}));
+}
+
+TEST_F(MarkTest, TheDocumentsOwnPrivateCharactersNeverActAsMarks) {
+    // U+E005 in the document (as some OCR fonts write ligatures), escaped as the extractor does.
+    EXPECT_EQ(shapeWithMarks("of\\356\\200\\205ce\n\f", {}), (QStringList{"of ce"}));
+    writeFile(QStringLiteral("only.txt"), "\\356\\200\\201\n\f");
+    EXPECT_FALSE(ShapeSpokenText(path(QStringLiteral("only.txt")), path(QStringLiteral("o.txt")),
+                                 {}, {}, {mark(0, "", 1)}))
+        << "a mark alone is nothing to speak";
 }
 
 }  // namespace

@@ -154,4 +154,29 @@ void MakeDjvu(const QString& out, const QStringList& pages) {
     ASSERT_EQ(p.exitCode(), 0) << "make-djvu.sh failed for " << out.toStdString();
 }
 
+void SetOutlineAndMetadata(const QString& document, const QByteArray& outline,
+                           const QByteArray& metadata) {
+    QTemporaryDir work;
+    QStringList commands;
+    const auto script = [&](const char* name, const QByteArray& text, const char* command) {
+        if (text.isEmpty()) {
+            return;
+        }
+        const QString file = work.path() + u'/' + QString::fromLatin1(name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        commands.append(QString::fromLatin1(command) + u' ' + file);
+    };
+    script("outline.dsed", outline, "set-outline");
+    script("meta.dsed", metadata, "set-meta");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("djvused"), {document, QStringLiteral("-e"),
+                                        commands.join(QStringLiteral("; ")), QStringLiteral("-s")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << "djvused failed for " << document.toStdString();
+}
+
 }  // namespace pv::test

@@ -76,5 +76,9 @@ QString SharedCorpus();  // ../shared/corpus beside the checkout ("" when absent
 // Makes a DjVu document with one page per entry; each entry's lines become text lines, and an
 // entry of "-" gives a page without a text layer.
 void MakeDjvu(const QString& out, const QStringList& pages);
+// Gives a document an outline (a djvused "bookmarks" expression) and metadata (key "value"
+// lines), either of which may be empty.
+void SetOutlineAndMetadata(const QString& document, const QByteArray& outline,
+                           const QByteArray& metadata);
 
 }  // namespace pv::test

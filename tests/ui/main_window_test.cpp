@@ -173,21 +173,27 @@ TEST_F(MainWindowTest, APressOnASlidersTrackDuringARunIsRefusedOnce) {
 TEST_F(MainWindowTest, TheTextOptionBoxesShowAndStoreTheirChoice) {
     QCheckBox* furniture = child<QCheckBox>("skipFurnitureBox");
     QCheckBox* contents = child<QCheckBox>("skipContentsBox");
+    QCheckBox* finished = child<QCheckBox>("skipFinishedBox");
     EXPECT_EQ(furniture->text(), "Skip page headers, footers and numbers");
     EXPECT_TRUE(furniture->isChecked()) << "on by default";
     EXPECT_FALSE(contents->isChecked()) << "off by default";
+    EXPECT_FALSE(finished->isChecked()) << "off by default";
     furniture->click();
     contents->click();
+    finished->click();
     EXPECT_EQ(store().read("Skip Page Furniture", ""), "False");
     EXPECT_EQ(store().read("Skip Contents Pages", ""), "True");
+    EXPECT_EQ(store().read("Skip Finished Documents", ""), "True");
     EXPECT_FALSE(session->text.shaping().skipPageFurniture);
     EXPECT_TRUE(session->text.shaping().skipContents);
+    EXPECT_TRUE(session->text.skipFinished());
 
     // The next start shows what was stored.
     MainWindow again(*session);
     ASSERT_TRUE(again.load());
     EXPECT_FALSE(again.findChild<QCheckBox*>("skipFurnitureBox")->isChecked());
     EXPECT_TRUE(again.findChild<QCheckBox*>("skipContentsBox")->isChecked());
+    EXPECT_TRUE(again.findChild<QCheckBox*>("skipFinishedBox")->isChecked());
 }
 
 TEST_F(MainWindowTest, TheHourglassStaysWhateverThePointerPasses) {

@@ -1,0 +1,109 @@
+#include "conversion/audio_tags.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "conversion/mp3_encoding.h"
+#include "conversion/mp3_frames.h"
+#include "conversion/speech_to_wav.h"
+#include "support/audio.h"
+#include "support/scratch.h"
+#include "support/scripted_host.h"
+
+namespace pv {
+namespace {
+
+class AudioTagsTest : public test::ScratchTest {
+  protected:
+    // Two real encoded segments of speech.
+    QStringList segments() {
+        QStringList mp3s;
+        for (const char* words : {"The keeper climbed the stairs.", "She lit the lamp."}) {
+            const int n = static_cast<int>(mp3s.size());
+            const QString text = writeFile(QStringLiteral("t%1.txt").arg(n), words);
+            const QString wav = path(QStringLiteral("s%1.wav").arg(n));
+            SpeakToWav(host, engine(), text, wav, {});
+            const QString mp3 = path(QStringLiteral("s%1.mp3").arg(n));
+            EXPECT_TRUE(EncodeMp3(host, wav, mp3, {}).succeeded());
+            mp3s << mp3;
+        }
+        return mp3s;
+    }
+    test::ScriptedHost host;
+};
+
+TEST_F(AudioTagsTest, FramesAreCountedAsTheDecoderCountsThem) {
+    const QStringList mp3s = segments();
+    qint64 bytes = 0;
+    for (const QString& mp3 : mp3s) {
+        const Mp3Length length = MeasureMp3(mp3);
+        EXPECT_EQ(length.sampleRate, 22050);
+        // The decoder drops the encoder's delay and padding; the frames hold them.
+        const auto decoded = static_cast<qint64>(test::DecodeMp3(mp3).samples.size());
+        EXPECT_GE(length.samples, decoded);
+        EXPECT_LE(length.samples, decoded + 3 * 576);
+        bytes += QFileInfo(mp3).size();
+    }
+    const Mp3Length first = MeasureMp3(mp3s[0]);
+    const Mp3Length second = MeasureMp3(mp3s[1]);
+    AudioTags tags;
+    tags.title = QStringLiteral("T");
+    JoinMp3Files(host, mp3s, path(QStringLiteral("joined.mp3")), RenderAudioTags(tags));
+    EXPECT_EQ(MeasureMp3(path(QStringLiteral("joined.mp3"))).samples,
+              first.samples + second.samples)
+        << "the tag is stepped over";
+    EXPECT_EQ(MeasureMp3(path(QStringLiteral("none.mp3"))).sampleRate, 0);
+    writeFile(QStringLiteral("noise.mp3"), QByteArray(5000, '\x5a'));
+    EXPECT_EQ(MeasureMp3(path(QStringLiteral("noise.mp3"))).samples, 0);
+}
+
+TEST_F(AudioTagsTest, TheTagReadsBackWithItsChaptersAndTellsAWholeFileFromACutOne) {
+    const QStringList mp3s = segments();
+    AudioTags tags;
+    tags.title = QStringLiteral("Le Livre d\u2019or");
+    tags.artist = QStringLiteral("Jos\u00e9 Doe");
+    tags.album = tags.title;
+    tags.comment = QStringLiteral("Spoken from livre.djvu");
+    tags.track = 3;
+    tags.trackCount = 12;
+    tags.fingerprint = QStringLiteral("abc123");
+    tags.chapters = {{QStringLiteral("Pr\u00e9face"), 0}, {QStringLiteral("One"), 1500}};
+    tags.lengthMs = 2900;
+    for (const QString& mp3 : mp3s) {
+        tags.audioBytes += QFileInfo(mp3).size();
+    }
+    const QString result = path(QStringLiteral("book.mp3"));
+    JoinMp3Files(host, mp3s, result, RenderAudioTags(tags));
+
+    const AudioTags back = ReadAudioTags(result);
+    EXPECT_EQ(back.title, tags.title);
+    EXPECT_EQ(back.artist, tags.artist);
+    EXPECT_EQ(back.album, tags.album);
+    EXPECT_EQ(back.comment, tags.comment);
+    EXPECT_EQ(back.track, 3);
+    EXPECT_EQ(back.trackCount, 12);
+    EXPECT_EQ(back.fingerprint, "abc123");
+    ASSERT_EQ(back.chapters.size(), 2);
+    EXPECT_EQ(back.chapters[0].title, QStringLiteral("Pr\u00e9face"));
+    EXPECT_EQ(back.chapters[1].title, "One");
+    EXPECT_EQ(back.chapters[1].startMs, 1500);
+    EXPECT_EQ(back.lengthMs, 2900) << "the last chapter ends at the end";
+    EXPECT_TRUE(test::DecodeMp3(result).valid) << "the audio still decodes";
+
+    const FinishedMp3 finished = ReadFinishedMp3(result);
+    EXPECT_TRUE(finished.whole);
+    EXPECT_EQ(finished.fingerprint, "abc123");
+    EXPECT_EQ(finished.chapters, 2);
+
+    QFile cut(result);
+    ASSERT_TRUE(cut.resize(cut.size() - 100));
+    EXPECT_FALSE(ReadFinishedMp3(result).whole);
+    writeFile(QStringLiteral("plain.mp3"), QByteArray());
+    JoinMp3Files(host, {mp3s.size() > 0 ? segments()[0] : QString()},
+                 path(QStringLiteral("plain.mp3")));
+    EXPECT_FALSE(ReadFinishedMp3(path(QStringLiteral("plain.mp3"))).whole) << "no tag of ours";
+    EXPECT_FALSE(ReadFinishedMp3(path(QStringLiteral("missing.mp3"))).whole);
+}
+
+}  // namespace
+}  // namespace pv
