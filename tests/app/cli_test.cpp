@@ -1,7 +1,9 @@
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -39,7 +41,8 @@ TEST_F(CliTest, FollowsTheUsualConventions) {
     for (const char* option :
          {"--each", "--joined", "--output-folder", "--beside", "--voice", "--volume", "--rate",
           "--period", "--comma", "--space", "--number", "--list-voices", "--version",
-          "--keep-page-furniture", "--skip-contents", "--print-text", "--null"}) {
+          "--keep-page-furniture", "--skip-contents", "--print-text", "--null", "--skip-done",
+          "--pages"}) {
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
     }
     const Result version = cli({QStringLiteral("--version")});
@@ -57,6 +60,8 @@ TEST_F(CliTest, FollowsTheUsualConventions) {
         {{"--each", "--joined", "a.djvu"}, "exclude each other"},
         {{"--voice", "No Such Voice", "a.djvu"}, "no such voice"},
         {{"--voice", "9999", "a.djvu"}, "no such voice"},
+        {{"--pages", "3-1", "a.djvu"}, "--pages takes page numbers and ranges"},
+        {{"--pages", "", "a.djvu"}, "--pages takes"},
     };
     for (const auto& u : usage) {
         const Result r = cli(u.args);
@@ -167,6 +172,59 @@ TEST_F(CliTest, WithoutAUsableSpeechEngineItSaysSoAndFails) {
         cli({QStringLiteral("x.djvu")}, makeFolder(QStringLiteral("nothing")).toUtf8());
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("No voices found within the eSpeak NG speech engine."));
+}
+
+TEST_F(CliTest, PagesLimitWhatIsRead) {
+    const QString doc = path(QStringLiteral("three.djvu"));
+    test::MakeDjvu(doc,
+                   {QStringLiteral("Alpha."), QStringLiteral("Beta."), QStringLiteral("Gamma.")});
+    const Result r = cli(
+        {QStringLiteral("--print-text"), QStringLiteral("--pages"), QStringLiteral("1,3-"), doc});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("alpha")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("beta"));
+    EXPECT_TRUE(r.out.contains("gamma"));
+}
+
+TEST_F(CliTest, ABatchKilledPartWayIsResumedWhereItStopped) {
+    const QString out = makeFolder(QStringLiteral("out"));
+    QStringList documents;
+    for (const char* name : {"one", "two", "three"}) {
+        const QString doc = path(QString::fromLatin1(name) + QStringLiteral(".djvu"));
+        test::MakeDjvu(doc, {QStringLiteral("The keeper climbed the stairs of the tower, and "
+                                            "she lit the lamp and watched the sea all night.")});
+        documents << doc;
+    }
+    const QStringList args = QStringList{QStringLiteral("--each"), QStringLiteral("--skip-done"),
+                                         QStringLiteral("-o"),     out,
+                                         QStringLiteral("--jobs"), QStringLiteral("1")} +
+                             documents;
+    // Killed without warning once the first MP3 is in place (results appear whole or not at
+    // all), while the second is being made.
+    QProcess batch;
+    batch.start(test::BuildDir() + QStringLiteral("/pagevoice-cli"), args);
+    ASSERT_TRUE(batch.waitForStarted());
+    while (!QFile::exists(out + "/one.mp3") && batch.state() == QProcess::Running) {
+        batch.waitForFinished(5);
+    }
+    batch.kill();
+    batch.waitForFinished();
+    ASSERT_TRUE(QFile::exists(out + "/one.mp3"));
+    ASSERT_FALSE(QFile::exists(out + "/two.mp3")) << "killed before the second was finished";
+    const QDateTime firstMade = QFileInfo(out + "/one.mp3").lastModified();
+
+    const Result again = cli(args);
+    EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, out + "/two.mp3\n" + out + "/three.mp3\n") << "only the rest is made";
+    EXPECT_TRUE(again.err.contains("left as they are:\n" + out + "/one.mp3 (no chapters)"))
+        << again.err.toStdString();
+    EXPECT_EQ(QFileInfo(out + "/one.mp3").lastModified(), firstMade);
+
+    const QDateTime thirdMade = QFileInfo(out + "/three.mp3").lastModified();
+    const Result third = cli(args);
+    EXPECT_EQ(third.code, 0);
+    EXPECT_EQ(third.out, "") << "a third run touches nothing";
+    EXPECT_EQ(QFileInfo(out + "/three.mp3").lastModified(), thirdMade);
 }
 
 }  // namespace
