@@ -92,7 +92,7 @@ void OutputOptions::browseForOutputFolder() {
 }
 
 QString OutputOptions::MultitaskingAdvice() {
-    return QStringLiteral("Most Windows software and most software on ") +
+    return QStringLiteral("Most desktop software and most software on ") +
            QString::fromLatin1(kMakerWebSite) +
            QStringLiteral(
                " allow you to multitask (do other things) while it is running.\r\n\r\n"

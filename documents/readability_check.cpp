@@ -32,7 +32,8 @@ QString UnreadableMessage(const QString& document) {
     return document + QStringLiteral(
                           " cannot be read.\r\n\r\nOpen with DjVu viewer to see if file is invalid "
                           "or password protected or text is protected. Also, you can try to "
-                          "download and install WinDjView or similar software which will add the "
+                          "download and install a DjVu viewer from your distribution (such as "
+                          "djview4) or similar software which will add the "
                           "correct drivers.");
 }
 

@@ -28,6 +28,7 @@
 #include "documents/sample_files.h"
 #include "platform/file_probe.h"
 #include "session/session.h"
+#include "ui/app_icon.h"
 #include "session/start_up.h"
 #include "ui/document_list_view.h"
 
@@ -350,6 +351,7 @@ bool MainWindow::load() {
     };
     window.setCaptionAndTitle = [this] {
         setWindowTitle(QString::fromLatin1(kApplicationTitle));
+        setWindowIcon(AppIcon());
         QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     };
     window.addListColumn = [this] {

@@ -11,6 +11,7 @@
 
 #include "base/contact.h"
 #include "speech/pause_settings.h"
+#include "ui/app_icon.h"
 
 namespace pv {
 
@@ -18,6 +19,7 @@ PauseWindow::PauseWindow(PauseSettings& pauses, QWidget* mainWindow)
     : QWidget(nullptr), pauses_(pauses), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("pauseWindow"));
     setWindowTitle(QStringLiteral("Pause Between Options"));
+    setWindowIcon(AppIcon());
     if (mainWindow_ != nullptr) {
         setWindowIcon(mainWindow_->windowIcon());
     }

@@ -70,7 +70,7 @@ TEST_F(OutputOptionsTest, TheAdviceNamesTheMakersSite) {
     out.showMultitaskingAdvice();
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_EQ(host.messages[0],
-              "Most Windows software and most software on https://pagevoice.example.org allow you "
+              "Most desktop software and most software on https://pagevoice.example.org allow you "
               "to multitask (do other things) while it is running.\r\n\r\nThis software is an "
               "exception. This software uses a lot of resources. Please allow the software to run "
               "without multitasking so that it does not crash.\r\n\r\nPlease walk away from the "

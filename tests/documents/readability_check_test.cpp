@@ -67,7 +67,8 @@ TEST_F(TextChecksTest, TenBytesOfTextMakeADocumentReadable) {
         host.messages,
         QStringList{nine + " cannot be read.\r\n\r\nOpen with DjVu viewer to see if file is "
                            "invalid or password protected or text is protected. Also, you can "
-                           "try to download and install WinDjView or similar software which "
+                           "try to download and install a DjVu viewer from your distribution (such "
+                           "as djview4) or similar software which "
                            "will add the correct drivers."});
     EXPECT_TRUE(leftInTemp().isEmpty());
 }

@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, TheHourglassStaysWhateverThePointerPasses) {
 
 TEST_F(MainWindowTest, TheAdviceAndVoiceButtonsGoThroughTheHost) {
     child<QPushButton>("adviceButton")->click();
-    EXPECT_TRUE(host.messages.last().startsWith("Most Windows software"));
+    EXPECT_TRUE(host.messages.last().startsWith("Most desktop software"));
     host.yesNoAnswers = {true, false};
     child<QPushButton>("addVoicesButton")->click();
     child<QPushButton>("addLanguagesButton")->click();
