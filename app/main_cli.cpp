@@ -3,18 +3,21 @@
 // written to standard output.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <optional>
 
 #include "base/settings_store.h"
+#include "base/version.h"
 #include "platform/console_host.h"
 #include "platform/private_temp_folder.h"
 #include "platform/program_folder.h"
 #include "platform/speech_engine.h"
 #include "platform/stop_signals.h"
 #include "platform/work_folder.h"
+#include "session/progress_line.h"
 #include "session/session.h"
 #include "session/start_up.h"
 #include "speech/pause_settings.h"
@@ -23,6 +26,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kNotAllProduced = 1;
+constexpr qint64 kRedrawMs = 200;
 
 struct Range {
     const char* option;
@@ -63,7 +67,7 @@ int voiceIndex(const pv::VoiceList& voices, const QString& wanted) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pagevoice-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PAGEVOICE_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(pv::kVersion));
 
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral(
@@ -113,6 +117,8 @@ int main(int argc, char* argv[]) {
          QStringLiteral("At the end, print the longest wait between two event pumps.")},
         {QStringLiteral("null"),
          QStringLiteral("End each written MP3 path with a NUL byte instead of a new line.")},
+        {{QStringLiteral("q"), QStringLiteral("quiet")},
+         QStringLiteral("Print only the paths of the MP3 files written (and error reports).")},
     });
     args.process(app);
 
@@ -154,6 +160,7 @@ int main(int argc, char* argv[]) {
     }
 
     pv::ConsoleHost host;
+    host.setQuiet(args.isSet(QStringLiteral("quiet")));
     const pv::TempFolderResult temp = pv::OpenPrivateTempFolder();
     if (!temp.ok()) {
         host.message(temp.error);
@@ -243,15 +250,39 @@ int main(int argc, char* argv[]) {
     // Ctrl+C or SIGTERM: the run ends its tool, removes its files and returns.
     const pv::StopSignals stopSignals([&session](int) { session.stop.request(); });
 
-    QObject::connect(&session.progress, &pv::ProgressModel::textChanged,
-                     [&host](const QString& text) {
-                         // The waiting counter ticks ten times a second; every fifth second is
-                         // enough here.
-                         const qsizetype wait = text.lastIndexOf(QStringLiteral("Please wait.. "));
-                         if (wait < 0 || text.mid(wait + 14).toInt() % 50 == 0) {
-                             host.note(text);
-                         }
-                     });
+    // On a terminal, one line rewritten in place; elsewhere (a log, a pipe) plain lines.
+    QElapsedTimer clock;
+    clock.start();
+    pv::ProgressLine line([&clock] { return clock.elapsed(); });
+    QElapsedTimer sinceDrawn;
+    const auto draw = [&] {
+        if (!sinceDrawn.isValid() || sinceDrawn.elapsed() >= kRedrawMs) {
+            sinceDrawn.start();
+            host.showStatus(line.line(pv::ConsoleHost::TerminalWidth()));
+        }
+    };
+    const bool terminal = pv::ConsoleHost::ErrorIsTerminal();
+    QObject::connect(&session.progress, &pv::ProgressModel::textChanged, [&](const QString& text) {
+        if (text == QString::fromLatin1(pv::ProgressModel::kIdleText)) {
+            host.clearStatus();
+        } else if (terminal) {
+            line.text(text);
+            draw();
+        } else {
+            // The waiting counter ticks ten times a second; every fifth
+            // second is enough here.
+            const qsizetype wait = text.lastIndexOf(QStringLiteral("Please wait.. "));
+            if (wait < 0 || text.mid(wait + 14).toInt() % 50 == 0) {
+                host.note(text);
+            }
+        }
+    });
+    QObject::connect(&session.progress, &pv::ProgressModel::shareChanged, [&](double share) {
+        if (terminal && share > 0) {
+            line.share(share);
+            draw();
+        }
+    });
     // Every way out: the last notes, then an exit code that tells what happened.
     const auto finish = [&](bool allDone, const QStringList& notes) {
         for (const QString& line : notes) {

@@ -1,5 +1,7 @@
 #include "base/progress_model.h"
 
+#include <algorithm>
+
 namespace pv {
 
 void ProgressModel::setText(const QString& text) {
@@ -13,6 +15,14 @@ void ProgressModel::setValue(double value) {
     if (value != value_) {
         value_ = value;
         emit valueChanged(value_);
+    }
+}
+
+void ProgressModel::setShare(double share) {
+    share = std::clamp(share, 0.0, 1.0);
+    if (share != share_) {
+        share_ = share;
+        emit shareChanged(share_);
     }
 }
 

@@ -17,13 +17,20 @@ class ProgressModel : public QObject {
     void setText(const QString& text);
     void setValue(double value);
 
+    // How much of the whole run is done, 0 to 1, finer than the bar's value: it grows as the
+    // text is spoken. Back to 0 when the run ends.
+    double share() const { return share_; }
+    void setShare(double share);
+
   signals:
     void textChanged(const QString& text);
     void valueChanged(double value);
+    void shareChanged(double share);
 
   private:
     QString text_ = QString::fromLatin1(kIdleText);
     double value_ = 0.0;
+    double share_ = 0.0;
 };
 
 }  // namespace pv

@@ -176,6 +176,17 @@ void ConversionRun::advance() {
     }
 }
 
+void ConversionRun::showShare(double ofResult) {
+    // One MP3 per document: each document is an equal part of the run. Joined: reading the
+    // documents counts for a tenth, speaking them for the rest.
+    constexpr double kReading = 0.1;
+    const int rows = std::max(1, in_.documents.count());
+    const double ofDocuments = (row_ - 1 + ofResult) / rows;
+    cx_.progress.setShare(!joining_   ? ofDocuments
+                          : listForm_ ? kReading + (1 - kReading) * ofResult
+                                      : kReading * ofDocuments);
+}
+
 void ConversionRun::showProgressValue(int row) {
     const int rows = in_.documents.count();
     cx_.progress.setValue(rows > 0 ? static_cast<double>(row) / rows * 100.0 : 0.0);
@@ -423,6 +434,7 @@ bool ConversionRun::refused() {
 
 bool ConversionRun::beginDocument(int row, const QString& document, bool repaint) {
     row_ = row;
+    showShare(0);
     proc_->step([&] {
         showProgressValue(row);
         setDocumentText(document);
@@ -539,6 +551,7 @@ void ConversionRun::allInOneMode() {
     const QString joinedText = temp(QStringLiteral("output.txt"));
     const QString text = temp(QStringLiteral("output1.txt"));
     listForm_ = false;
+    joining_ = true;
     const int rows = in_.documents.count();
     const QString result = resultPathFor(in_.documents.textAt(rows), kJoinedName);
     tags_ = AudioTags{};
@@ -683,8 +696,20 @@ void ConversionRun::convertText(const QString& result) {
     // Disk use stays bounded: the engine waits while many segments wait for an encoder.
     segmenting.mayGoOn = [&pool, this] { return pool.waiting() < 2 * jobs_; };
 
+    // The share of the run done grows with the text given to the engine.
+    QList<qint64> pieceBytes;
+    qint64 allBytes = 0;
+    for (int p = 1; p <= pieces; ++p) {
+        pieceBytes.append(QFileInfo(PieceFileName(text, p)).size());
+        allBytes += pieceBytes.last();
+    }
+    qint64 bytesBefore = 0;
+    segmenting.given = [&](qint64 bytes) {
+        showShare(allBytes > 0 ? static_cast<double>(bytesBefore + bytes) / allBytes : 1.0);
+    };
     for (piece = 1; piece <= pieces && failure_.isEmpty(); ++piece) {
         const QString pieceText = PieceFileName(text, piece);
+        bytesBefore += piece > 1 ? pieceBytes[piece - 2] : 0;
         const bool done = proc_->step([&] {
             advance();
             pump();
@@ -769,7 +794,10 @@ void ConversionRun::waitForEncoders(EncoderPool& pool) {
 
 void ConversionRun::finish() {
     proc_->step([&] { cx_.state.setHourglass(false); });
-    proc_->step([&] { cx_.progress.setValue(0); });
+    proc_->step([&] {
+        cx_.progress.setValue(0);
+        cx_.progress.setShare(0);
+    });
     proc_->step([&] { cx_.progress.setText(QString::fromLatin1(ProgressModel::kIdleText)); });
     if (!outcome_.stopped && printTo_ == nullptr) {
         proc_->step([&] { cx_.host.message(DoneMessage(outcome_)); });

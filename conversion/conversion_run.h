@@ -120,6 +120,8 @@ class ConversionRun {
     void advance();
     void pump();
     void showProgressValue(int row);
+    // `ofResult` of the result being made is done.
+    void showShare(double ofResult);
     void waitUntilListed(const QString& path);
     void notProduced(const QString& what, const QString& why);
 
@@ -131,6 +133,7 @@ class ConversionRun {
     int tick_ = 0;
     int row_ = 0;  // the document whose progress form is shown; 0: the list's form
     bool listForm_ = false;
+    bool joining_ = false;          // all documents into one result
     QIODevice* printTo_ = nullptr;  // set while printing instead of speaking
     int stallSeconds_ = 0;          // how long a tool may make no progress
     int jobs_ = 1;                  // encoders at once

@@ -59,7 +59,7 @@ qsizetype firstMarkAfterStart(const QByteArray& text, qsizetype end) {
 
 class PieceReader {
   public:
-    explicit PieceReader(QFile& file) : file_(file) {}
+    explicit PieceReader(QFile& file, std::atomic<qint64>& given) : file_(file), given_(given) {}
     bool next(QString& chunk) {
         while (true) {
             if (!file_.atEnd()) {
@@ -81,12 +81,14 @@ class PieceReader {
             cut = firstMarkAfterStart(pending_, cut);
             chunk = QString::fromUtf8(pending_.constData(), cut);
             pending_.remove(0, cut);
+            given_ += cut;
             return true;
         }
     }
 
   private:
     QFile& file_;
+    std::atomic<qint64>& given_;
     QByteArray pending_;
 };
 
@@ -138,8 +140,9 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
         ++segment;
         wav.open(segmenting.pathOf(segment));
     };
+    std::atomic<qint64> given{0};
     auto speaking = std::async(std::launch::async, [&] {
-        PieceReader reader(piece);
+        PieceReader reader(piece, given);
         engine.speak(
             [&](QString& chunk) {
                 if (segmenting.samplesPerSegment > 0 && !writeFailed &&
@@ -190,6 +193,9 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
             if (segmenting.marked) {
                 segmenting.marked(m.mark, m.wav, m.sample);
             }
+        }
+        if (segmenting.given) {
+            segmenting.given(given);
         }
         for (const QString& path : ready) {
             if (segmenting.done) {

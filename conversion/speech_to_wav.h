@@ -25,6 +25,8 @@ struct Segmenting {
     // A mark in the text was spoken: it falls at `sample` of the segment `wav` (this thread,
     // before that segment is done).
     std::function<void(int mark, const QString& wav, qint64 sample)> marked;
+    // How many bytes of the piece the engine has been given so far (this thread, at each pump).
+    std::function<void(qint64 bytes)> given;
 };
 
 // Speaks one piece file into 22,050 Hz 16-bit mono WAV segments with the given voice, volume and

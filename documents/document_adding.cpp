@@ -92,6 +92,15 @@ bool CarriesLocalFiles(const QList<QUrl>& urls) {
     return false;
 }
 
+void AddGivenPaths(DocumentList& documents, Host& host, const QStringList& paths,
+                   const QString& workingFolder) {
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls.append(QUrl::fromUserInput(path, workingFolder, QUrl::AssumeLocalFile));
+    }
+    AddDroppedUrls(documents, host, urls);
+}
+
 void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls) {
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) {

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "platform/event_pump.h"
 
 namespace pv {
@@ -15,10 +18,57 @@ QString PlainLines(const QString& text) {
     return out;
 }
 
-void ConsoleHost::note(const QString& text) {
+namespace {
+constexpr char kClearLine[] = "\r\x1b[K";
+constexpr int kDefaultWidth = 80;
+}  // namespace
+
+bool ConsoleHost::ErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
+
+int ConsoleHost::TerminalWidth() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    return kDefaultWidth;
+}
+
+void ConsoleHost::print(const QString& text) {
+    if (!status_.isEmpty()) {
+        std::fputs(kClearLine, stderr);
+    }
     std::fputs(PlainLines(text).toLocal8Bit().constData(), stderr);
     std::fputc('\n', stderr);
+    if (!status_.isEmpty()) {
+        std::fputs(status_.toLocal8Bit().constData(), stderr);
+    }
     std::fflush(stderr);
+}
+
+void ConsoleHost::note(const QString& text) {
+    if (!quiet_) {
+        print(text);
+    }
+}
+
+void ConsoleHost::showStatus(const QString& line) {
+    if (quiet_ || !ErrorIsTerminal() || line == status_) {
+        return;
+    }
+    status_ = line;
+    std::fputs(kClearLine, stderr);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+void ConsoleHost::clearStatus() {
+    if (!status_.isEmpty()) {
+        std::fputs(kClearLine, stderr);
+        std::fflush(stderr);
+        status_.clear();
+    }
 }
 
 void ConsoleHost::message(const QString& text) {
@@ -26,7 +76,7 @@ void ConsoleHost::message(const QString& text) {
 }
 
 void ConsoleHost::errorBox(const QString& text) {
-    note(QStringLiteral("Application Error: ") + text);
+    print(QStringLiteral("Application Error: ") + text);
 }
 
 bool ConsoleHost::askYesNo(const QString&) {

@@ -22,13 +22,28 @@ class ConsoleHost : public Host {
     // Prints a line as it is, for progress.
     void note(const QString& text);
 
+    // On a terminal: one status line at the bottom, rewritten in place; notes print above it.
+    // Elsewhere nothing is shown.
+    void showStatus(const QString& line);
+    // Takes the status line off the screen.
+    void clearStatus();
+    // Quiet: notes and messages are not printed; error reports still are.
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+    // Whether standard error is a terminal, and how wide it is (80 when unknown).
+    static bool ErrorIsTerminal();
+    static int TerminalWidth();
+
     // The longest time between two pumps so far, in milliseconds: how long a window would have
     // waited for an answer.
     qint64 longestPumpGap() const { return longestGap_; }
 
   private:
+    void print(const QString& text);
+
     QElapsedTimer sincePump_;
     qint64 longestGap_ = 0;
+    bool quiet_ = false;
+    QString status_;  // the status line on screen, "" when none
 };
 
 // Line ends of the message texts (CR LF, lone CR) as plain newlines.

@@ -2,8 +2,10 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QUrl>
 
 #include "platform/console_host.h"
@@ -40,13 +42,36 @@ std::optional<QString> DialogHost::askText(const QString& prompt, const QString&
     return ok ? std::optional<QString>(answer) : std::nullopt;
 }
 
+QSize UsefulDialogSize(const QWidget* owner) {
+    const QScreen* screen = owner != nullptr && owner->screen() != nullptr
+                                ? owner->screen()
+                                : QGuiApplication::primaryScreen();
+    const QSize room = screen != nullptr ? screen->availableSize() : QSize(1024, 768);
+    return {std::min(kDialogWidth, room.width() * 9 / 10),
+            std::min(kDialogHeight, room.height() * 9 / 10)};
+}
+
+namespace {
+// A file dialog large enough for its columns, in the detail view; empty when cancelled.
+QStringList pick(QWidget* owner, const QString& caption, const QString& startFolder,
+                 QFileDialog::FileMode mode, const QString& filter) {
+    QFileDialog dialog(owner, caption, startFolder, filter);
+    dialog.setFileMode(mode);
+    dialog.setViewMode(QFileDialog::Detail);
+    if (mode == QFileDialog::Directory) {
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    }
+    dialog.resize(UsefulDialogSize(owner));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+}  // namespace
+
 QString DialogHost::pickFolder(const QString& caption, const QString& startFolder) {
-    return QFileDialog::getExistingDirectory(owner_, caption, startFolder,
-                                             QFileDialog::ShowDirsOnly);
+    return pick(owner_, caption, startFolder, QFileDialog::Directory, QString()).value(0);
 }
 
 QStringList DialogHost::pickFiles(const QString& caption, const QString& filter) {
-    return QFileDialog::getOpenFileNames(owner_, caption, QString(), filter);
+    return pick(owner_, caption, QString(), QFileDialog::ExistingFiles, filter);
 }
 
 void DialogHost::openUrl(const QString& url) {

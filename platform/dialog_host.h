@@ -8,6 +8,12 @@
 
 namespace pv {
 
+// How large the file and folder pickers open: room for the name, size, type and date columns,
+// within the screen that holds `owner`.
+inline constexpr int kDialogWidth = 960;
+inline constexpr int kDialogHeight = 600;
+QSize UsefulDialogSize(const QWidget* owner);
+
 // The window's host: real message boxes, pickers and the desktop shell.
 class DialogHost : public Host {
   public:

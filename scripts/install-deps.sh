@@ -9,7 +9,8 @@ packages=(
     libtag1-dev
     djvulibre-bin
     libgtest-dev
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool x11-utils imagemagick
+    librsvg2-bin desktop-file-utils appstream dpkg-dev file
     clang-format bc time
 )
 missing=()

@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -104,6 +105,15 @@ void DocumentListView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void DocumentListView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
+        emit removalAsked();
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
 void DocumentListView::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls() && CarriesLocalFiles(event->mimeData()->urls())) {
         event->acceptProposedAction();
@@ -133,8 +143,10 @@ void ConnectListView(DocumentListView& view, Session& session) {
     Session& s = session;
     QObject::connect(&view, &DocumentListView::entryClicked, &view,
                      [&s] { s.readability.showPreview(s.documents, s.preview); });
-    QObject::connect(&view, &DocumentListView::entryDoubleClicked, &view,
-                     [&s] { RemoveSelectedEntry(s.documents, s.state); });
+    for (const auto signal :
+         {&DocumentListView::entryDoubleClicked, &DocumentListView::removalAsked}) {
+        QObject::connect(&view, signal, &view, [&s] { RemoveSelectedEntry(s.documents, s.state); });
+    }
     QObject::connect(&view, &DocumentListView::urlsDropped, &view,
                      [&s](const QList<QUrl>& urls) { AddDroppedUrls(s.documents, s.host, urls); });
 }

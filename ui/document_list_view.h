@@ -24,6 +24,8 @@ class DocumentListView : public QTreeWidget {
   signals:
     void entryClicked();
     void entryDoubleClicked();
+    // Delete was pressed: the selected entry goes, as on a double-click.
+    void removalAsked();
     void urlsDropped(const QList<QUrl>& urls);
 
   protected:
@@ -31,6 +33,7 @@ class DocumentListView : public QTreeWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -23,13 +25,14 @@
 
 #include "base/contact.h"
 #include "base/procedure.h"
+#include "base/version.h"
 #include "documents/document_adding.h"
 #include "documents/list_editing.h"
 #include "documents/sample_files.h"
 #include "platform/file_probe.h"
 #include "session/session.h"
-#include "ui/app_icon.h"
 #include "session/start_up.h"
+#include "ui/app_icon.h"
 #include "ui/document_list_view.h"
 
 #include "ui/pause_window.h"
@@ -39,6 +42,8 @@ namespace pv {
 
 namespace {
 constexpr int kListColumnWidth = 467;  // 7000 twips at 96 dots per inch
+constexpr int kListMinimumWidth = 320;
+constexpr int kVoiceNameLetters = 18;  // a long voice name is cut in the closed list
 const QString kListHint = QStringLiteral(
     "Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
     "window to reveal full names.");
@@ -84,8 +89,23 @@ QGroupBox* MainWindow::frame(const char* objectName, const QString& caption) {
     return g;
 }
 
+QString AboutText() {
+    return QString::fromLatin1(kApplicationTitle) + u' ' + QString::fromLatin1(kVersion) +
+           QStringLiteral(
+               "\r\n\r\nTurns DjVu books into spoken-word MP3 audiobooks with the "
+               "eSpeak NG speech engine.\r\n\r\n") +
+           QString::fromLatin1(kMakerWebSite);
+}
+
 void MainWindow::buildControls() {
     auto* columns = new QHBoxLayout(this);
+    auto* menus = new QMenuBar;
+    menus->setObjectName(QStringLiteral("menuBar"));
+    QMenu* help = menus->addMenu(QStringLiteral("&Help"));
+    QAction* about = help->addAction(QStringLiteral("&About Pagevoice"));
+    about->setObjectName(QStringLiteral("aboutAction"));
+    connect(about, &QAction::triggered, this, [this] { session_.host.message(AboutText()); });
+    columns->setMenuBar(menus);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     columns->addLayout(left, 3);
@@ -95,7 +115,8 @@ void MainWindow::buildControls() {
     documentList_ = new DocumentListView(session_.documents, session_.paths.programFolder);
     documentList_->setToolTip(kListHint);
     documentList_->header()->setStretchLastSection(false);
-    documentList_->setMinimumWidth(kListColumnWidth + 20);
+    // Narrower than its column on a small screen: the list scrolls sideways.
+    documentList_->setMinimumWidth(kListMinimumWidth);
     left->addWidget(documentList_, 3);
 
     QGroupBox* previewGroup =
@@ -106,17 +127,17 @@ void MainWindow::buildControls() {
     previewBox_->setReadOnly(true);
     previewLayout->addWidget(previewBox_);
     previewLayout->addWidget(
-        button("previewHelpButton", QStringLiteral("Why is this 'Preview' here?")));
+        button("previewHelpButton", QStringLiteral("&Why is this 'Preview' here?")));
     left->addWidget(previewGroup, 2);
 
     auto* addRow = new QHBoxLayout;
-    addRow->addWidget(button("addFilesButton", QStringLiteral("Add DjVu File(s)")));
-    addRow->addWidget(button("addFolderButton", QStringLiteral("Add All DjVu File(s) In Folder")));
+    addRow->addWidget(button("addFilesButton", QStringLiteral("&Add DjVu File(s)")));
+    addRow->addWidget(button("addFolderButton", QStringLiteral("Add All DjVu File(s) In &Folder")));
     left->addLayout(addRow);
     auto* actionRow = new QHBoxLayout;
-    actionRow->addWidget(button("startButton", QStringLiteral("Start Converting")));
-    actionRow->addWidget(button("clearButton", QStringLiteral("Clear List")));
-    actionRow->addWidget(button("samplesButton", QStringLiteral("Load Sample/Example Files")));
+    actionRow->addWidget(button("startButton", QStringLiteral("&Start Converting")));
+    actionRow->addWidget(button("clearButton", QStringLiteral("&Clear List")));
+    actionRow->addWidget(button("samplesButton", QStringLiteral("&Load Sample/Example Files")));
     left->addLayout(actionRow);
     auto* progressRow = new QHBoxLayout;
     progressBar_ = new QProgressBar;
@@ -133,7 +154,7 @@ void MainWindow::buildControls() {
     // Right column: output options, sliders, pauses, voice.
     QGroupBox* saveGroup = frame("saveGroup", QStringLiteral("Save Option"));
     auto* saveLayout = new QVBoxLayout(saveGroup);
-    options_[2] = new QRadioButton(QStringLiteral("Save results to this folder:"));
+    options_[2] = new QRadioButton(QStringLiteral("Save results &to this folder:"));
     outputFolderRow_ = frame("outputFolderRow", QString());
     outputFolderRow_->setFlat(true);
     auto* outputFolderLayout = new QHBoxLayout(outputFolderRow_);
@@ -143,7 +164,7 @@ void MainWindow::buildControls() {
     QPushButton* browse = button("browseButton", QStringLiteral("..."));
     browse->setMaximumWidth(40);
     outputFolderLayout->addWidget(browse);
-    options_[3] = new QRadioButton(QStringLiteral("Save results in folder of original file"));
+    options_[3] = new QRadioButton(QStringLiteral("Save results &in folder of original file"));
     saveLayout->addWidget(options_[2]);
     saveLayout->addWidget(outputFolderRow_);
     saveLayout->addWidget(options_[3]);
@@ -151,8 +172,8 @@ void MainWindow::buildControls() {
 
     QGroupBox* conversionGroup = frame("conversionGroup", QStringLiteral("Conversion Options"));
     auto* conversionLayout = new QVBoxLayout(conversionGroup);
-    options_[1] = new QRadioButton(QStringLiteral("Convert all DjVus to one MP3 file"));
-    options_[0] = new QRadioButton(QStringLiteral("Convert each DjVu to one MP3 file"));
+    options_[1] = new QRadioButton(QStringLiteral("Convert all DjVus to &one MP3 file"));
+    options_[0] = new QRadioButton(QStringLiteral("Convert &each DjVu to one MP3 file"));
     conversionLayout->addWidget(options_[1]);
     conversionLayout->addWidget(options_[0]);
     right->addWidget(conversionGroup);
@@ -184,21 +205,26 @@ void MainWindow::buildControls() {
         end->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(end);
         layout->addLayout(row);
-        right->addWidget(g);
+        return g;
     };
-    sliderGroup("volumeGroup", QStringLiteral("Volume Control"), "volumeSlider", volumeSlider_,
-                "volumeLabel", volumeLabel_, QStringLiteral("Min."), QStringLiteral("Max."));
-    sliderGroup("speedGroup", QStringLiteral("Speed of Speech"), "rateSlider", rateSlider_,
-                "rateLabel", rateLabel_, QStringLiteral("Slow"), QStringLiteral("Fast"));
+    // The two sliders side by side, so that the window fits a small screen.
+    auto* sliders = new QHBoxLayout;
+    right->addLayout(sliders);
+    sliders->addWidget(sliderGroup("volumeGroup", QStringLiteral("Volume Control"), "volumeSlider",
+                                   volumeSlider_, "volumeLabel", volumeLabel_,
+                                   QStringLiteral("Min."), QStringLiteral("Max.")));
+    sliders->addWidget(sliderGroup("speedGroup", QStringLiteral("Speed of Speech"), "rateSlider",
+                                   rateSlider_, "rateLabel", rateLabel_, QStringLiteral("Slow"),
+                                   QStringLiteral("Fast")));
     volumeSlider_->setRange(kVolumeSlider.minimum, kVolumeSlider.maximum);
     rateSlider_->setRange(kRateSlider.minimum, kRateSlider.maximum);
 
-    right->addWidget(button("pausesButton", QStringLiteral("Pause Between Options")));
-    skipFurnitureBox_ = new QCheckBox(QStringLiteral("Skip page headers, footers and numbers"));
+    right->addWidget(button("pausesButton", QStringLiteral("&Pause Between Options")));
+    skipFurnitureBox_ = new QCheckBox(QStringLiteral("Skip page headers, footers and n&umbers"));
     skipFurnitureBox_->setObjectName(QStringLiteral("skipFurnitureBox"));
-    skipContentsBox_ = new QCheckBox(QStringLiteral("Skip contents and index pages"));
+    skipContentsBox_ = new QCheckBox(QStringLiteral("Skip contents and i&ndex pages"));
     skipContentsBox_->setObjectName(QStringLiteral("skipContentsBox"));
-    skipFinishedBox_ = new QCheckBox(QStringLiteral("Skip documents already converted"));
+    skipFinishedBox_ = new QCheckBox(QStringLiteral("Skip &documents already converted"));
     skipFinishedBox_->setObjectName(QStringLiteral("skipFinishedBox"));
     skipFinishedBox_->setToolTip(
         QStringLiteral("Leave alone each MP3 file an earlier run finished from the same document "
@@ -208,13 +234,17 @@ void MainWindow::buildControls() {
     right->addWidget(skipFinishedBox_);
 
     QGroupBox* voiceGroup = frame("voiceGroup", QStringLiteral("Voice Used"));
-    auto* voiceLayout = new QHBoxLayout(voiceGroup);
+    auto* voiceLayout = new QVBoxLayout(voiceGroup);
     voiceBox_ = new QComboBox;
     voiceBox_->setObjectName(QStringLiteral("voiceBox"));
-    voiceLayout->addWidget(voiceBox_, 1);
-    voiceLayout->addWidget(button("refreshVoicesButton", QStringLiteral("Refresh List")));
-    voiceLayout->addWidget(button("addVoicesButton", QStringLiteral("Add Voices")));
-    voiceLayout->addWidget(button("addLanguagesButton", QStringLiteral("Add Lang")));
+    voiceBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    voiceBox_->setMinimumContentsLength(kVoiceNameLetters);
+    voiceLayout->addWidget(voiceBox_);
+    auto* voiceButtons = new QHBoxLayout;
+    voiceButtons->addWidget(button("refreshVoicesButton", QStringLiteral("&Refresh List")));
+    voiceButtons->addWidget(button("addVoicesButton", QStringLiteral("Add &Voices")));
+    voiceButtons->addWidget(button("addLanguagesButton", QStringLiteral("Add Lan&g")));
+    voiceLayout->addLayout(voiceButtons);
     right->addWidget(voiceGroup);
     right->addStretch(1);
 }
@@ -271,12 +301,15 @@ void MainWindow::bindSession() {
     onPushButton("addVoicesButton", [this] { session_.voices.addVoices(); });
     onPushButton("addLanguagesButton", [this] { session_.voices.addLanguages(); });
 
+    // The bar may be too narrow for its text: the tooltip always holds all of it.
     connect(&m.progress, &ProgressModel::textChanged, this, [this](const QString& t) {
         progressBar_->setFormat(QString(t).replace(u'%', QStringLiteral("%%")));
+        progressBar_->setToolTip(t);
     });
     connect(&m.progress, &ProgressModel::valueChanged, this,
             [this](double v) { progressBar_->setValue(static_cast<int>(v)); });
     progressBar_->setFormat(m.progress.text());
+    progressBar_->setToolTip(m.progress.text());
     progressBar_->setValue(0);
 
     connect(&m.preview, &PreviewText::textChanged, previewBox_, &QPlainTextEdit::setPlainText);

@@ -19,6 +19,9 @@ class QSlider;
 
 namespace pv {
 
+// What Help > About shows: the name, the version, what it does and where to find more.
+QString AboutText();
+
 class DocumentListView;
 class PauseWindow;
 class Session;

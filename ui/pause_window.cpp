@@ -20,9 +20,6 @@ PauseWindow::PauseWindow(PauseSettings& pauses, QWidget* mainWindow)
     setObjectName(QStringLiteral("pauseWindow"));
     setWindowTitle(QStringLiteral("Pause Between Options"));
     setWindowIcon(AppIcon());
-    if (mainWindow_ != nullptr) {
-        setWindowIcon(mainWindow_->windowIcon());
-    }
     setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     for (int row = 0; row < 4; ++row) {
@@ -60,7 +57,7 @@ PauseWindow::PauseWindow(PauseSettings& pauses, QWidget* mainWindow)
                 [this, row](int v) { pauses_.change(row, v); });
         connect(help, &QPushButton::clicked, this, [this, row] { pauses_.explain(row); });
     }
-    auto* close = new QPushButton(QStringLiteral("Close"));
+    auto* close = new QPushButton(QStringLiteral("&Close"));
     close->setObjectName(QStringLiteral("closeButton"));
     close->setCursor(Qt::PointingHandCursor);
     connect(close, &QPushButton::clicked, this, &QWidget::close);

@@ -120,5 +120,19 @@ TEST_F(AddingTest, DropsAddFoldersFilesAndNothingElse) {
         {QUrl(QStringLiteral("https://example.org/x")), QUrl::fromLocalFile(readable)}));
 }
 
+TEST_F(AddingTest, PathsGivenToTheProgramAreAddedAsGiven) {
+    writeFile(QStringLiteral("given/a.djvu"), "x");
+    writeFile(QStringLiteral("given/sub/b.djvu"), "x");
+    writeFile(QStringLiteral("odd/#1 100% ?.djvu"), "x");
+    AddGivenPaths(session->documents, host,
+                  {QStringLiteral("docs/readable.djvu"), path(QStringLiteral("given")),
+                   QStringLiteral("odd/#1 100% ?.djvu"),
+                   QUrl::fromLocalFile(path(QStringLiteral("given/a.djvu"))).toString()},
+                  root());
+    EXPECT_EQ(relativeEntries(),
+              (QStringList{"docs/readable.djvu", "given/a.djvu", "given/sub/b.djvu",
+                           "odd/#1 100% ?.djvu", "given/a.djvu"}));
+}
+
 }  // namespace
 }  // namespace pv

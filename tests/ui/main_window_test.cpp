@@ -18,10 +18,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "base/settings_store.h"
+#include "base/version.h"
 #include "session/session.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
@@ -51,6 +55,11 @@ class MainWindowTest : public test::ScratchTest {
 
 TEST_F(MainWindowTest, HasEveryControlWithItsCaption) {
     EXPECT_EQ(form->windowTitle(), "Pagevoice");
+    const QList<QSize> iconSizes = form->windowIcon().availableSizes();
+    for (const int size : {16, 32, 48, 256}) {
+        EXPECT_TRUE(iconSizes.contains(QSize(size, size))) << size;
+        EXPECT_EQ(form->windowIcon().pixmap(size, size).size(), QSize(size, size)) << size;
+    }
     const std::pair<const char*, const char*> buttons[] = {
         {"addFilesButton", "Add DjVu File(s)"},
         {"startButton", "Start Converting"},
@@ -65,9 +74,11 @@ TEST_F(MainWindowTest, HasEveryControlWithItsCaption) {
         {"adviceButton", "?"},
         {"previewHelpButton", "Why is this 'Preview' here?"},
     };
+    // The captions as they stand, with an underlined access key where it is marked "&".
+    const auto shown = [](QString text) { return text.remove(u'&'); };
     for (const auto& [name, caption] : buttons) {
         QPushButton* b = child<QPushButton>(name);
-        EXPECT_EQ(b->text(), caption);
+        EXPECT_EQ(shown(b->text()), caption);
         EXPECT_EQ(b->font().family(), "Arial");
         EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor) << name;
     }
@@ -92,7 +103,7 @@ TEST_F(MainWindowTest, HasEveryControlWithItsCaption) {
         {"besideOriginalOption", "Save results in folder of original file"},
     };
     for (const auto& [name, caption] : options) {
-        EXPECT_EQ(child<QRadioButton>(name)->text(), caption);
+        EXPECT_EQ(shown(child<QRadioButton>(name)->text()), caption);
     }
     QTreeWidget* list = child<QTreeWidget>("documentList");
     EXPECT_EQ(list->columnCount(), 1);
@@ -174,7 +185,7 @@ TEST_F(MainWindowTest, TheTextOptionBoxesShowAndStoreTheirChoice) {
     QCheckBox* furniture = child<QCheckBox>("skipFurnitureBox");
     QCheckBox* contents = child<QCheckBox>("skipContentsBox");
     QCheckBox* finished = child<QCheckBox>("skipFinishedBox");
-    EXPECT_EQ(furniture->text(), "Skip page headers, footers and numbers");
+    EXPECT_EQ(furniture->text().remove(u'&'), "Skip page headers, footers and numbers");
     EXPECT_TRUE(furniture->isChecked()) << "on by default";
     EXPECT_FALSE(contents->isChecked()) << "off by default";
     EXPECT_FALSE(finished->isChecked()) << "off by default";
@@ -291,6 +302,81 @@ TEST_F(MainWindowTest, ClosingDuringARunStopsItThenTheWindowCloses) {
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("/long.mp3")));
     EXPECT_EQ(leftInTemp(), QStringList{});
     EXPECT_FALSE(host.messages.contains("Done."));
+}
+
+TEST_F(MainWindowTest, EveryButtonAndChoiceHasItsOwnAccessKey) {
+    QHash<QChar, QString> keys;
+    const auto check = [&](const QString& name, const QString& text) {
+        if (text.size() <= 3) {
+            return;  // "?" and "..." sit beside what they serve
+        }
+        const qsizetype amp = text.indexOf(u'&');
+        ASSERT_GE(amp, 0) << name.toStdString() << " has no access key";
+        const QChar key = text[amp + 1].toLower();
+        EXPECT_FALSE(keys.contains(key))
+            << name.toStdString() << " and " << keys.value(key).toStdString() << " share Alt+"
+            << QString(key).toStdString();
+        keys.insert(key, name);
+    };
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        if (b->isVisibleTo(form.get()) && !b->text().isEmpty()) {
+            check(b->objectName(), b->text());
+        }
+    }
+    for (QMenu* menu : form->findChildren<QMenu*>()) {
+        check(menu->objectName(), menu->title());
+    }
+    EXPECT_GE(keys.size(), 15);
+}
+
+TEST_F(MainWindowTest, DeleteRemovesTheSelectedEntryExceptDuringARun) {
+    for (const char* name : {"a.djvu", "b.djvu", "c.djvu"}) {
+        session->documents.add(path(QString::fromLatin1(name)));
+    }
+    QTreeWidget* list = child<QTreeWidget>("documentList");
+    const auto press = [list](Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &down);
+    };
+    session->documents.select(2);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(session->documents.entries(), (QStringList{path("a.djvu"), path("c.djvu")}));
+
+    session->documents.select(1);
+    session->state.setHourglass(true);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(session->documents.count(), 2) << "a tool is running: nothing goes";
+    session->state.setHourglass(false);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(session->documents.entries(), QStringList{path("c.djvu")});
+    press(Qt::Key_Down);
+    EXPECT_EQ(session->documents.count(), 1) << "other keys move, they do not remove";
+}
+
+TEST_F(MainWindowTest, HelpAboutShowsTheVersion) {
+    QAction* about = form->findChild<QAction*>("aboutAction");
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    ASSERT_FALSE(host.messages.isEmpty());
+    EXPECT_TRUE(host.messages.last().startsWith("Pagevoice " + QString::fromLatin1(kVersion)))
+        << host.messages.last().toStdString();
+    EXPECT_TRUE(QString::fromLatin1(kVersion).contains(QRegularExpression("^\\d+\\.\\d+\\.\\d+$")));
+}
+
+TEST_F(MainWindowTest, FitsA1280By800ScreenAt125PercentAndShowsLongProgressInATooltip) {
+    // 1280 × 800 device pixels at 125 % are 1024 × 640 logical ones; leave room for a panel and
+    // the title bar.
+    const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize());
+    EXPECT_LE(least.width(), 1024) << least.width();
+    EXPECT_LE(least.height(), 640 - 72) << least.height();
+
+    QProgressBar* bar = child<QProgressBar>("progressBar");
+    const QString long_ =
+        "Processing file 12 of 240.. Please do not click on anything.. 4, Please wait.. 1100";
+    session->progress.setText(long_);
+    EXPECT_EQ(bar->toolTip(), long_);
+    session->progress.setText(QStringLiteral("Progress Bar"));
+    EXPECT_EQ(bar->toolTip(), "Progress Bar");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST_F(PauseWindowTest, OpensOverAHiddenMainWindowAndGivesItBackEitherWay) {
     PauseSettings pauses(store(), host);
     PauseWindow form(pauses, &mainWindow);
     EXPECT_EQ(form.windowTitle(), "Pause Between Options");
+    EXPECT_TRUE(form.windowIcon().availableSizes().contains(QSize(48, 48)));
 
     for (int way = 0; way < 2; ++way) {
         form.open();
