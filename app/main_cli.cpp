@@ -255,8 +255,9 @@ int main(int argc, char* argv[]) {
     clock.start();
     pv::ProgressLine line([&clock] { return clock.elapsed(); });
     QElapsedTimer sinceDrawn;
-    const auto draw = [&] {
-        if (!sinceDrawn.isValid() || sinceDrawn.elapsed() >= kRedrawMs) {
+    // At once for a new document, else at most five times a second.
+    const auto draw = [&](bool now) {
+        if (now || !sinceDrawn.isValid() || sinceDrawn.elapsed() >= kRedrawMs) {
             sinceDrawn.start();
             host.showStatus(line.line(pv::ConsoleHost::TerminalWidth()));
         }
@@ -266,8 +267,7 @@ int main(int argc, char* argv[]) {
         if (text == QString::fromLatin1(pv::ProgressModel::kIdleText)) {
             host.clearStatus();
         } else if (terminal) {
-            line.text(text);
-            draw();
+            draw(line.text(text));
         } else {
             // The waiting counter ticks ten times a second; every fifth
             // second is enough here.
@@ -280,7 +280,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&session.progress, &pv::ProgressModel::shareChanged, [&](double share) {
         if (terminal && share > 0) {
             line.share(share);
-            draw();
+            draw(false);
         }
     });
     // Every way out: the last notes, then an exit code that tells what happened.

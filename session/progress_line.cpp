@@ -28,14 +28,16 @@ QString TimeLeftText(double share, qint64 elapsedMs) {
     return QStringLiteral("about %1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
 }
 
-void ProgressLine::text(const QString& text) {
+bool ProgressLine::text(const QString& text) {
     static const QRegularExpression processing(QStringLiteral("^Processing: (.*)$"));
     static const QRegularExpression count(QStringLiteral("^Processing file (\\d+) of (\\d+)"));
+    const QString before = document_ + u'\n' + count_;
     if (const auto m = processing.match(text); m.hasMatch()) {
         document_ = m.captured(1);
     } else if (const auto c = count.match(text); c.hasMatch()) {
         count_ = c.captured(1) + u'/' + c.captured(2);
     }
+    return document_ + u'\n' + count_ != before;
 }
 
 QString ProgressLine::line(int width) const {

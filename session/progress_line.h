@@ -13,8 +13,9 @@ class ProgressLine {
     // `elapsedMs` tells how long the run has been going.
     explicit ProgressLine(std::function<qint64()> elapsedMs) : elapsed_(std::move(elapsedMs)) {}
 
-    // A text of the bar: "Processing: book.djvu", "Processing file 2 of 5.. …".
-    void text(const QString& text);
+    // A text of the bar: "Processing: book.djvu", "Processing file 2 of 5.. …". True when it
+    // names another document.
+    bool text(const QString& text);
     void share(double share) { share_ = share; }
     // The line, cut to `width` characters by shortening the document's name.
     QString line(int width) const;

@@ -227,5 +227,47 @@ TEST_F(CliTest, ABatchKilledPartWayIsResumedWhereItStopped) {
     EXPECT_EQ(QFileInfo(out + "/three.mp3").lastModified(), thirdMade);
 }
 
+TEST_F(CliTest, QuietPrintsOnlyThePathsAndATerminalGetsOneLineInPlace) {
+    const QString out = makeFolder(QStringLiteral("out"));
+    const QString doc = path(QStringLiteral("tale.djvu"));
+    QStringList pages;
+    for (const char* ship : {"Ada", "Bea", "Cora", "Dora", "Eva", "Flora"}) {
+        pages << QStringLiteral(
+                     "The keeper climbed the stairs and lit the lamp. She watched "
+                     "the sea until the morning came, and the %1 went by in the "
+                     "grey light.")
+                     .arg(QString::fromLatin1(ship));
+    }
+    test::MakeDjvu(doc, pages);
+    const Result quiet = cli({QStringLiteral("--quiet"), QStringLiteral("-o"), out, doc});
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_EQ(quiet.out, out + "/tale.mp3\n");
+    EXPECT_EQ(quiet.err, "");
+
+    // Not a terminal (this pipe): plain lines, as before.
+    const Result piped = cli({QStringLiteral("-o"), out, doc});
+    EXPECT_TRUE(piped.err.contains("Processing: tale.djvu\n"));
+    EXPECT_FALSE(piped.err.contains('\r'));
+
+    // On a terminal (script gives the program one): the line is rewritten in place, and ends
+    // before the final message.
+    QProcess terminal;
+    terminal.start(QStringLiteral("script"),
+                   {QStringLiteral("-qefc"),
+                    QStringLiteral("'%1' -o '%2' '%3'")
+                        .arg(test::BuildDir() + QStringLiteral("/pagevoice-cli"), out, doc),
+                    QStringLiteral("/dev/null")});
+    ASSERT_TRUE(terminal.waitForFinished(120000));
+    const QString screen = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_EQ(terminal.exitCode(), 0) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("\r\x1b[K[1/1] tale.djvu  ")) << screen.toStdString();
+    EXPECT_TRUE(
+        screen.contains(QRegularExpression(QStringLiteral("tale\\.djvu  ([1-9]\\d?|100)%"))))
+        << "the share done grows";
+    EXPECT_TRUE(screen.contains("\r\x1b[KDone.")) << "the line is cleared for the message";
+    EXPECT_FALSE(screen.contains("Processing file 1 of 1.. Please"))
+        << "no line per tick on a terminal";
+}
+
 }  // namespace
 }  // namespace pv

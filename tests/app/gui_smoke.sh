@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Starts the real program in a virtual X server, waits for its main window, saves a screenshot
-# and closes the window. Fails when the program exits early or no window appears.
+# Starts the real program in a virtual X server of 1280 × 800 at 125 % scaling, waits for its
+# main window, checks that it carries its icon and fits the screen, saves a screenshot and closes
+# the window. Fails when the program exits early or no window appears.
 #   gui_smoke.sh PROGRAM SCREENSHOT.png
 set -euo pipefail
 program=$1
 shot=$2
 if [ -z "${PAGEVOICE_IN_XVFB:-}" ]; then
     export PAGEVOICE_IN_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
 fi
 scratch=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; chmod -R u+rwx "$scratch"; rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/home/Desktop" "$scratch/config" "$scratch/tmp"
 unset QT_QPA_PLATFORM
-HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config TEMP=$scratch/tmp "$program" &
+mkdir -p "$(dirname "$shot")"
+HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config TEMP=$scratch/tmp QT_SCALE_FACTOR=1.25 \
+    "$program" &
 pid=$!
 
 window=
@@ -31,7 +34,21 @@ if [ -z "$window" ]; then
     exit 1
 fi
 sleep 1  # let it paint
-import -window root "$shot"
+# Sizes are device pixels: 48 logical pixels show as 60 at 125 %.
+icons=$(xprop -id "$window" _NET_WM_ICON | grep -ao 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ' || true)
+case $icons in
+    *"Icon (60 x 60)"*) ;;
+    *)
+        echo "FAIL: the main window has no icon of 48 logical pixels for the desktop: $icons" >&2
+        exit 1
+        ;;
+esac
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if [ "$WIDTH" -gt 1280 ] || [ "$HEIGHT" -gt 760 ]; then
+    echo "FAIL: the window is ${WIDTH}x${HEIGHT}, more than a 1280x800 screen holds" >&2
+    exit 1
+fi
+import -window "$window" "$shot"
 echo "main window $window mapped; screenshot in $shot"
 # Close it the way a user can without a window manager: focus it and press Ctrl+Q.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
