@@ -14,7 +14,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 pages=${1:-120}
 book=${2:-}
 cli=$top/build/pagevoice-cli
-[ -x "$cli" ] || bash "$top/scripts/build.sh" release >/dev/null
+# Always the program as the sources stand (an incremental build is quick).
+bash "$top/scripts/build.sh" release >/dev/null
 need=()
 for tool in /usr/bin/time:time espeak-ng:espeak-ng bc:bc; do
     command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")

@@ -758,6 +758,7 @@ QByteArray ConversionRun::finishTags(const QStringList& segments) {
         samples += length.samples;
         sampleRate = length.sampleRate > 0 ? length.sampleRate : sampleRate;
         tags_.audioBytes += QFileInfo(mp3).size();
+        pump();  // a long book has hundreds of segments
     }
     const auto ms = [sampleRate](qint64 at) { return sampleRate > 0 ? at * 1000 / sampleRate : 0; };
     tags_.chapters.clear();
