@@ -300,13 +300,17 @@ int main(int argc, char* argv[]) {
         out.close();
         return finish(printed.ran && printed.notProduced.isEmpty(), printed.notProduced + unusable);
     }
-    const pv::RunOutcome outcome = session.newConversionRun(jobs).start();
+    // Each path as soon as its file is whole, so a pipe can start on it during a long batch.
     const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
-    for (const QString& produced : outcome.produced) {
-        std::fputs(produced.toUtf8().constData(), stdout);
-        std::fputc(end, stdout);
-    }
-    std::fflush(stdout);
+    const pv::RunOutcome outcome =
+        session
+            .newConversionRun(jobs,
+                              [end](const QString& produced) {
+                                  std::fputs(produced.toUtf8().constData(), stdout);
+                                  std::fputc(end, stdout);
+                                  std::fflush(stdout);
+                              })
+            .start();
     QStringList notes = unusable;
     if (args.isSet(QStringLiteral("timing"))) {
         notes << QStringLiteral("longest event-pump gap: %1 ms").arg(host.longestPumpGap());

@@ -651,6 +651,9 @@ bool ConversionRun::convertInto(const QString& result, const QString& what) {
     const FileStamp after = StampOf(result);
     if (failure_.isEmpty() && after.exists && after.size > 0 && after != before) {
         outcome_.produced.append(result);
+        if (cx_.produced) {
+            cx_.produced(result);
+        }
         outcome_.chapters.insert(result, static_cast<int>(tags_.chapters.size()));
         return true;
     }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <QHash>
+#include <functional>
 
 #include "base/run_and_wait.h"
 #include "conversion/audio_tags.h"
@@ -65,6 +66,8 @@ struct ConversionContext {
     const StopRequest& stop;
     QString tempFolder;
     int jobs = 0;  // encoders at once; 0: one per core
+    // Told of each MP3 file as soon as it is in place, whole.
+    std::function<void(const QString& result)> produced = {};
 };
 
 // "Start Converting": walks the document list and turns each document into an MP3 file (or all

@@ -48,9 +48,12 @@ class Session {
 
     // A conversion of the list as it stands, with the current choices.
     // `jobs` encoders at once; 0 for one per core.
-    ConversionRun newConversionRun(int jobs = 0) {
-        return ConversionRun({documents, output, voices, volume, rate, store, text, pages},
-                             {host, engine, progress, state, stop, paths.tempFolder, jobs});
+    // `produced` hears of each MP3 file as soon as it is in place.
+    ConversionRun newConversionRun(int jobs = 0,
+                                   std::function<void(const QString&)> produced = {}) {
+        return ConversionRun(
+            {documents, output, voices, volume, rate, store, text, pages},
+            {host, engine, progress, state, stop, paths.tempFolder, jobs, std::move(produced)});
     }
 
     SettingsStore& store;

@@ -199,16 +199,19 @@ TEST_F(CliTest, ABatchKilledPartWayIsResumedWhereItStopped) {
                                          QStringLiteral("-o"),     out,
                                          QStringLiteral("--jobs"), QStringLiteral("1")} +
                              documents;
-    // Killed without warning once the first MP3 is in place (results appear whole or not at
-    // all), while the second is being made.
+    // Killed without warning once it says the first MP3 is in place (each path is written as
+    // soon as its file is whole), while the second is being made.
     QProcess batch;
     batch.start(test::BuildDir() + QStringLiteral("/pagevoice-cli"), args);
     ASSERT_TRUE(batch.waitForStarted());
-    while (!QFile::exists(out + "/one.mp3") && batch.state() == QProcess::Running) {
-        batch.waitForFinished(5);
+    QByteArray written;
+    while (!written.contains('\n') && batch.state() == QProcess::Running) {
+        batch.waitForReadyRead(5);
+        written += batch.readAllStandardOutput();
     }
     batch.kill();
     batch.waitForFinished();
+    ASSERT_EQ(written, (out + "/one.mp3\n").toUtf8());
     ASSERT_TRUE(QFile::exists(out + "/one.mp3"));
     ASSERT_FALSE(QFile::exists(out + "/two.mp3")) << "killed before the second was finished";
     const QDateTime firstMade = QFileInfo(out + "/one.mp3").lastModified();
