@@ -9,7 +9,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <functional>
 
 namespace pv {
 
@@ -53,6 +56,75 @@ TagLib::ByteVector chapterId(qsizetype index) {
     return TagLib::ByteVector(QByteArray("chp" + QByteArray::number(index)).constData());
 }
 
+TagLib::ByteVector tableId(qsizetype index) {
+    return TagLib::ByteVector(QByteArray("toc" + QByteArray::number(index)).constData());
+}
+
+// The tables of contents: the top one lists the top chapters; each chapter with chapters under it
+// is followed in its table by a table of its own.
+void addTables(TagLib::ID3v2::Tag& tag, const QList<Chapter>& chapters) {
+    const qsizetype count = chapters.size();
+    QList<QList<qsizetype>> under(count + 1);  // [count]: the top
+    QList<qsizetype> open;                     // the chapters the next one may belong to
+    for (qsizetype i = 0; i < count; ++i) {
+        while (!open.isEmpty() && chapters[open.last()].depth >= chapters[i].depth) {
+            open.removeLast();
+        }
+        under[open.isEmpty() ? count : open.last()].append(i);
+        open.append(i);
+    }
+    const auto table = [&](qsizetype owner) {
+        const bool top = owner == count;
+        auto* toc = new TagLib::ID3v2::TableOfContentsFrame(
+            top ? TagLib::ByteVector(kTableOfContents) : tableId(owner));
+        toc->setIsTopLevel(top);
+        toc->setIsOrdered(true);
+        if (!top) {
+            auto* title = new TagLib::ID3v2::TextIdentificationFrame("TIT2", TagLib::String::UTF8);
+            title->setText(toTag(chapters[owner].title));
+            toc->addEmbeddedFrame(title);
+        }
+        for (const qsizetype child : under[owner]) {
+            toc->addChildElement(chapterId(child));
+            if (!under[child].isEmpty()) {
+                toc->addChildElement(tableId(child));
+            }
+        }
+        tag.addFrame(toc);
+    };
+    table(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!under[i].isEmpty()) {
+            table(i);
+        }
+    }
+}
+
+// Each chapter's depth, from the tables of contents read from the top one down.
+QHash<QByteArray, int> chapterDepths(TagLib::ID3v2::Tag* tag) {
+    QHash<QByteArray, int> depths;
+    QSet<QByteArray> seen;  // a table listed twice, or inside itself, is read once
+    std::function<void(const TagLib::ByteVector&, int)> walk = [&](const TagLib::ByteVector& id,
+                                                                   int depth) {
+        auto* toc = TagLib::ID3v2::TableOfContentsFrame::findByElementID(tag, id);
+        const QByteArray key(id.data(), static_cast<qsizetype>(id.size()));
+        if (toc == nullptr || seen.contains(key)) {
+            return;
+        }
+        seen.insert(key);
+        for (const TagLib::ByteVector& child : toc->childElements()) {
+            if (TagLib::ID3v2::TableOfContentsFrame::findByElementID(tag, child) != nullptr) {
+                walk(child, depth + 1);
+            } else {
+                depths.insert(QByteArray(child.data(), static_cast<qsizetype>(child.size())),
+                              depth);
+            }
+        }
+    };
+    walk(TagLib::ByteVector(kTableOfContents), 0);
+    return depths;
+}
+
 unsigned int clampMs(qint64 ms) {
     return static_cast<unsigned int>(std::clamp<qint64>(ms, 0, 0xFFFFFFFEll));
 }
@@ -78,9 +150,6 @@ QByteArray RenderAudioTags(const AudioTags& tags) {
     addUserText(tag, kAudioBytesKey, QString::number(tags.audioBytes));
 
     if (!tags.chapters.isEmpty()) {
-        auto* toc = new TagLib::ID3v2::TableOfContentsFrame(kTableOfContents);
-        toc->setIsTopLevel(true);
-        toc->setIsOrdered(true);
         for (qsizetype i = 0; i < tags.chapters.size(); ++i) {
             const Chapter& chapter = tags.chapters[i];
             const qint64 end =
@@ -92,10 +161,9 @@ QByteArray RenderAudioTags(const AudioTags& tags) {
                                                           clampMs(std::max(end, chapter.startMs)),
                                                           0xFFFFFFFF, 0xFFFFFFFF);
             frame->addEmbeddedFrame(title);
-            toc->addChildElement(chapterId(i));
             tag.addFrame(frame);
         }
-        tag.addFrame(toc);
+        addTables(tag, tags.chapters);
     }
     const TagLib::ByteVector bytes = tag.render(TagLib::ID3v2::v4);
     return {bytes.data(), static_cast<qsizetype>(bytes.size())};
@@ -120,14 +188,18 @@ AudioTags ReadAudioTags(const QString& path) {
         tags.track = parts.value(0).toInt();
         tags.trackCount = parts.value(1).toInt();
     }
+    const QHash<QByteArray, int> depths = chapterDepths(tag);
     for (TagLib::ID3v2::Frame* frame : tag->frameListMap()["CHAP"]) {
         auto* chapter = dynamic_cast<TagLib::ID3v2::ChapterFrame*>(frame);
         if (chapter == nullptr) {
             continue;
         }
         const auto& titles = chapter->embeddedFrameListMap()["TIT2"];
-        tags.chapters.append({titles.isEmpty() ? QString() : fromTag(titles.front()->toString()),
-                              chapter->startTime()});
+        const TagLib::ByteVector id = chapter->elementID();
+        tags.chapters.append(
+            {titles.isEmpty() ? QString() : fromTag(titles.front()->toString()),
+             chapter->startTime(),
+             depths.value(QByteArray(id.data(), static_cast<qsizetype>(id.size())))});
         tags.lengthMs = chapter->endTime();
     }
     return tags;

@@ -10,6 +10,7 @@ namespace pv {
 struct Chapter {
     QString title;
     qint64 startMs = 0;
+    int depth = 0;  // 0 at the top; a chapter belongs to the last one before it that is higher
 };
 
 // What an MP3 file says about itself in its ID3v2.4 tag.
@@ -30,7 +31,9 @@ inline constexpr char kGenre[] = "Audiobook";
 
 // The tag, ready to be written at the start of the file: title, artist, album, genre, track, a
 // comment, the fingerprint and audio size as user text frames, and a chapter frame for each
-// chapter (it ends where the next one starts) under one ordered top-level table of contents.
+// chapter (it ends where the next one starts, so players see one after another). The tables of
+// contents follow the depths: an ordered top-level one lists the top chapters, and a chapter with
+// chapters under it is followed in its table by a table of its own, titled like it.
 QByteArray RenderAudioTags(const AudioTags& tags);
 
 // What a finished MP3 file from an earlier run says: whether it is whole (its audio as long as
@@ -42,7 +45,8 @@ struct FinishedMp3 {
 };
 FinishedMp3 ReadFinishedMp3(const QString& path);
 
-// Reads the whole tag back; for tests and checks. Empty when the file has none.
+// Reads the whole tag back; for tests and checks. Empty when the file has none. Chapter depths
+// are read from the tables of contents.
 AudioTags ReadAudioTags(const QString& path);
 
 }  // namespace pv

@@ -8,15 +8,16 @@ QList<PlannedChapter> PlanChapters(const BookInfo& info, const PageRanges& pages
                                    const QString& documentTitle) {
     QList<PlannedChapter> chapters;
     const int firstPage = info.pageCount > 0 ? pages.pagesOf(info.pageCount).value(0, 1) : 1;
+    const int under = documentTitle.isEmpty() ? 0 : 1;
     if (!documentTitle.isEmpty()) {
-        chapters.append({documentTitle, firstPage, QString()});
+        chapters.append({documentTitle, firstPage, QString(), 0});
     }
     int lastPage = 1;
     for (const OutlineEntry& entry : info.outline) {
         const int page = entry.page > 0 ? entry.page : lastPage;
         lastPage = page;
         if (pages.contains(page)) {
-            chapters.append({entry.title, page, entry.title});
+            chapters.append({entry.title, page, entry.title, entry.depth + under});
         }
     }
     return chapters;

@@ -14,6 +14,7 @@ struct PlannedChapter {
     QString title;
     int page = 1;
     QString heading;  // "": at the page's start
+    int depth = 0;    // as in the outline; one more under a joined document's own chapter
 };
 
 // The chapters of one document: the document itself first when `documentTitle` is given (one of

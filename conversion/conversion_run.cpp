@@ -258,7 +258,7 @@ QString ConversionRun::extract(const QString& document, const QString& text, con
         pastTheEnd.clear();
     }
     const auto markOf = [this](int chapter) {
-        return static_cast<int>(markTitles_.size()) + chapter;
+        return static_cast<int>(markChapters_.size()) + chapter;
     };
     DeleteFileQuietly(text);
     const QString extracted = temp(QStringLiteral("extracted.txt"));
@@ -314,8 +314,8 @@ QString ConversionRun::extract(const QString& document, const QString& text, con
     if (!anyText) {
         return kNoText;
     }
-    for (qsizetype c = 0; c < chapters.size() && markTitles_.size() < kMarkCount; ++c) {
-        markTitles_.append(chapters[c].title);
+    for (qsizetype c = 0; c < chapters.size() && markChapters_.size() < kMarkCount; ++c) {
+        markChapters_.append({chapters[c].title, 0, chapters[c].depth});
     }
     return QString();
 }
@@ -518,7 +518,7 @@ void ConversionRun::eachDocumentMode() {
             continue;
         }
         missingPages_.clear();
-        markTitles_.clear();
+        markChapters_.clear();
         BookInfo info;
         proc_->step([&] { info = ReadBookInfo(cx_.host, document, work_->path()); });
         const QString failure =
@@ -559,7 +559,7 @@ void ConversionRun::allInOneMode() {
     if (alreadyFinished(result, tags_.fingerprint)) {
         return;
     }
-    markTitles_.clear();
+    markChapters_.clear();
 
     QFile joined(joinedText);
     proc_->step([&] {
@@ -769,7 +769,9 @@ QByteArray ConversionRun::finishTags(const QStringList& segments) {
         // A mark in a segment that held no audio falls at the end.
         const qint64 at =
             startOf.contains(spoken.mp3) ? startOf[spoken.mp3] + spoken.sample : samples;
-        tags_.chapters.append({markTitles_.value(spoken.mark), ms(std::min(at, samples))});
+        Chapter chapter = markChapters_.value(spoken.mark);
+        chapter.startMs = ms(std::min(at, samples));
+        tags_.chapters.append(chapter);
     }
     tags_.lengthMs = ms(samples);
     return RenderAudioTags(tags_);

@@ -142,10 +142,10 @@ class ConversionRun {
     int jobs_ = 1;                  // encoders at once
     QString failure_;               // why the document being converted produced no MP3
     QString missingPages_;          // "2 of 86 pages are missing" for the document being converted
-    // The result being made: its tag, the title of each mark in its text, and where each mark
-    // was spoken.
+    // The result being made: its tag, the chapter each mark in its text starts, and where each
+    // mark was spoken.
     AudioTags tags_;
-    QStringList markTitles_;
+    QList<Chapter> markChapters_;
     struct SpokenMark {
         int mark;
         QString mp3;

@@ -20,6 +20,7 @@ constexpr int kNearPages = 2;     // running heads come back within this many pa
 constexpr int kLeastNearRepeats = 2;
 constexpr int kLeastContentsLines = 4;
 constexpr double kContentsShare = 0.6;
+constexpr int kLeastWordsInASentence = 3;  // a heading found inside a line must be this long
 
 // Reads the extractor's text one page at a time (a page ends with a form feed).
 class PageReader {
@@ -175,13 +176,24 @@ int FindHeading(const QStringList& lines, const QString& heading) {
             page += u' ';
         }
     }
-    const qsizetype found = page.indexOf(u' ' + wanted + u' ');
-    if (found < 0) {
-        return -1;
+    // A heading starts a line: a match there wins over an earlier one inside a sentence, and a
+    // heading of one or two words ("Results") is only taken where it starts a line, since the
+    // same words are common in a sentence.
+    const QString needle = u' ' + wanted + u' ';
+    const bool longEnough = wanted.count(u' ') + 1 >= kLeastWordsInASentence;
+    int first = -1;
+    for (qsizetype found = page.indexOf(needle); found >= 0;
+         found = page.indexOf(needle, found + 1)) {
+        // The line whose text holds the heading's first letter.
+        const auto line = std::upper_bound(starts.cbegin(), starts.cend(), found + 1) - 1;
+        if (*line == found + 1) {
+            return static_cast<int>(line - starts.cbegin());
+        }
+        if (first < 0 && longEnough) {
+            first = static_cast<int>(line - starts.cbegin());
+        }
     }
-    // The line whose text holds the heading's first letter.
-    const auto line = std::upper_bound(starts.cbegin(), starts.cend(), found + 1) - 1;
-    return static_cast<int>(line - starts.cbegin());
+    return first;
 }
 
 bool IsPageNumberLine(const QString& line) {

@@ -21,8 +21,9 @@ struct PageMark {
     QChar mark;
 };
 
-// Where the words of `heading` begin among `lines`, ignoring case, punctuation and line breaks;
-// -1 when they are not there.
+// Where the words of `heading` begin among `lines`, ignoring case, punctuation and line breaks:
+// the first place where they start a line, else (for a heading of three words or more) the first
+// place at all; -1 when they are not there.
 int FindHeading(const QStringList& lines, const QString& heading);
 
 // Lines at the top or bottom of a page (the first and last two) that are only a page number,

@@ -67,7 +67,7 @@ TEST_F(AudioTagsTest, TheTagReadsBackWithItsChaptersAndTellsAWholeFileFromACutOn
     tags.track = 3;
     tags.trackCount = 12;
     tags.fingerprint = QStringLiteral("abc123");
-    tags.chapters = {{QStringLiteral("Pr\u00e9face"), 0}, {QStringLiteral("One"), 1500}};
+    tags.chapters = {{QStringLiteral("Pr\u00e9face"), 0, 0}, {QStringLiteral("One"), 1500, 0}};
     tags.lengthMs = 2900;
     for (const QString& mp3 : mp3s) {
         tags.audioBytes += QFileInfo(mp3).size();
@@ -103,6 +103,31 @@ TEST_F(AudioTagsTest, TheTagReadsBackWithItsChaptersAndTellsAWholeFileFromACutOn
                  path(QStringLiteral("plain.mp3")));
     EXPECT_FALSE(ReadFinishedMp3(path(QStringLiteral("plain.mp3"))).whole) << "no tag of ours";
     EXPECT_FALSE(ReadFinishedMp3(path(QStringLiteral("missing.mp3"))).whole);
+}
+
+TEST_F(AudioTagsTest, NestedChaptersKeepTheirDepthsInTablesOfContents) {
+    const QStringList mp3s = segments();
+    AudioTags tags;
+    tags.title = QStringLiteral("Nested");
+    // A book: part, two chapters (the second with a section), another part, and a chapter
+    // that starts deeper than the one before it.
+    const QList<int> depths{0, 1, 1, 2, 0, 2};
+    for (qsizetype i = 0; i < depths.size(); ++i) {
+        tags.chapters.append({QStringLiteral("c%1").arg(i), 100 * i, depths[i]});
+    }
+    tags.lengthMs = 900;
+    const QString result = path(QStringLiteral("nested.mp3"));
+    JoinMp3Files(host, mp3s, result, RenderAudioTags(tags));
+    const AudioTags back = ReadAudioTags(result);
+    ASSERT_EQ(back.chapters.size(), depths.size());
+    for (qsizetype i = 0; i < depths.size(); ++i) {
+        EXPECT_EQ(back.chapters[i].title, QStringLiteral("c%1").arg(i));
+        EXPECT_EQ(back.chapters[i].startMs, 100 * i);
+        // c5 sits under c4, one level down, whatever depth its outline gave it.
+        EXPECT_EQ(back.chapters[i].depth, i == 5 ? 1 : depths[i]) << i;
+    }
+    EXPECT_EQ(back.chapters[3].startMs, 300);
+    EXPECT_EQ(ReadFinishedMp3(result).chapters, 6);
 }
 
 }  // namespace

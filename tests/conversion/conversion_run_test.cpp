@@ -393,6 +393,13 @@ class ChapterRunTest : public ConversionRunTest {
         }
         return titles;
     }
+    static QList<int> depthsOf(const AudioTags& tags) {
+        QList<int> depths;
+        for (const Chapter& c : tags.chapters) {
+            depths << c.depth;
+        }
+        return depths;
+    }
 };
 
 TEST_F(ChapterRunTest, EachOutlineEntryIsAChapterStartingWhereItsHeadingIsSpoken) {
@@ -420,6 +427,7 @@ TEST_F(ChapterRunTest, EachOutlineEntryIsAChapterStartingWhereItsHeadingIsSpoken
     EXPECT_EQ(tags.trackCount, 2);
     ASSERT_EQ(titlesOf(tags),
               (QStringList{"Preface", "Chapter One: The Lamp", "Blank plate", "Chapter Two"}));
+    EXPECT_EQ(depthsOf(tags), (QList<int>{0, 0, 1, 0})) << "the outline's nesting is kept";
     const auto at = [&tags](int i) { return tags.chapters[i].startMs / 1000.0; };
     const double slack = 0.3;
     EXPECT_NEAR(at(0), 0.0, slack);
@@ -459,6 +467,7 @@ TEST_F(ChapterRunTest, JoinedDocumentsAreChaptersWithTheirOutlinesAfterThem) {
     ASSERT_EQ(titlesOf(tags),
               (QStringList{QStringLiteral("The Lighth\u00f8use"), "Preface",
                            "Chapter One: The Lamp", "Blank plate", "Chapter Two", "plain"}));
+    EXPECT_EQ(depthsOf(tags), (QList<int>{0, 1, 1, 2, 1, 0})) << "outlines under their document";
     EXPECT_EQ(tags.chapters[0].startMs, 0);
     EXPECT_NEAR(tags.chapters[5].startMs / 1000.0, bookAlone, 0.4);
     EXPECT_EQ(r.chapters.value(joined), 6);

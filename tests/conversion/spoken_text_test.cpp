@@ -169,6 +169,12 @@ TEST(SpokenText, HeadingsAreFoundWhateverTheirCaseAndPunctuation) {
     EXPECT_EQ(FindHeading(page, "Chapter III: The Storm"), 1);
     EXPECT_EQ(FindHeading(page, "chapter 3 - THE STORM"), 3);
     EXPECT_EQ(FindHeading(page, "Art"), 4) << "whole words only, never inside \"Chapter\"";
+    EXPECT_EQ(FindHeading({"Our results show it.", "Results", "We found"}, "Results"), 1)
+        << "a heading starts its line; the same word in a sentence before it is not it";
+    EXPECT_EQ(FindHeading({"Our results show it.", "More"}, "Results"), -1)
+        << "one word inside a sentence is no heading";
+    EXPECT_EQ(FindHeading({"See how the storm came.", "More"}, "How the Storm"), 0)
+        << "three words or more: the first place at all";
     EXPECT_EQ(FindHeading(page, "The Flood"), -1);
     EXPECT_EQ(FindHeading(page, "..."), -1);
 }
