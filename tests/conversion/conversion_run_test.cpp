@@ -200,20 +200,28 @@ TEST_F(ConversionRunTest, DocumentsWithoutAnMp3AreListedAfterDone) {
     EXPECT_FALSE(QFile::exists(outFolder + "/vanished.mp3")) << "never the previous text again";
     EXPECT_FALSE(QFile::exists(outFolder + "/scan.mp3"));
     ASSERT_EQ(host.messages.size(), 1);
-    // The extractor's own words say why a file that is no DjVu gave nothing. On a cut file the
-    // extractor sometimes fails and sometimes gives an empty text: its decoding thread reports
-    // the error late. Either way the document is listed with its reason.
-    const QString listed = "Done.\r\n\r\nMP3 files made:\r\n" + outFolder +
-                           "/good.mp3 (no chapters)\r\n\r\nThese documents produced no MP3 "
-                           "file:\r\n" +
-                           vanished + " (the file is missing or cannot be read)\r\n" + noText +
-                           " (no text could be extracted from it)\r\n" + notDjvu +
-                           " (djvutxt: [1-15114] IFFByteStream not ready for reading chunk. (exit "
-                           "code 10))\r\n" +
-                           damaged;
-    EXPECT_TRUE(host.messages[0] == listed + " (djvutxt: Unexpected End Of File. (exit code 10))" ||
-                host.messages[0] == listed + " (no text could be extracted from it)")
-        << host.messages[0].toStdString();
+    // The extractor's own words say why a file that is no DjVu gave nothing. On a cut file, and
+    // now and then on one that is no DjVu at all (1 run in 200 here), the extractor ends well
+    // with an empty text instead: its decoding thread reports the error late. Either way the
+    // document is listed with its reason.
+    const QString noTextReason = QStringLiteral(" (no text could be extracted from it)");
+    const QString head = "Done.\r\n\r\nMP3 files made:\r\n" + outFolder +
+                         "/good.mp3 (no chapters)\r\n\r\nThese documents produced no MP3 "
+                         "file:\r\n" +
+                         vanished + " (the file is missing or cannot be read)\r\n" + noText +
+                         noTextReason + "\r\n";
+    bool listed = false;
+    for (const QString& notDjvuReason :
+         {QStringLiteral(" (djvutxt: [1-15114] IFFByteStream not ready for reading chunk. (exit "
+                         "code 10))"),
+          noTextReason}) {
+        for (const QString& damagedReason :
+             {QStringLiteral(" (djvutxt: Unexpected End Of File. (exit code 10))"), noTextReason}) {
+            listed = listed || host.messages[0] == head + notDjvu + notDjvuReason + "\r\n" +
+                                                       damaged + damagedReason;
+        }
+    }
+    EXPECT_TRUE(listed) << host.messages[0].toStdString();
     EXPECT_FALSE(r.complete());
 }
 
