@@ -194,15 +194,21 @@ void ParseOutlineAndPages(const QByteArray& text, BookInfo& info) {
         in.take(')');
         pagesFrom = in.position();
     }
-    // "   12 P     3456  page12.djvu": one line a page.
-    static const QRegularExpression pageLine(QStringLiteral("^\\s*(\\d+)\\s+P\\s+\\d+\\s+(\\S+)"));
+    // "   12 P     3456  page12.djvu", with " T=iv" when the page has a title: one line a page.
+    static const QRegularExpression pageLine(
+        QStringLiteral("^\\s*(\\d+)\\s+P\\s+\\d+\\s+(\\S+)(?:\\s+T=(.+))?$"));
     QHash<QString, int> pageByName;
+    QHash<QString, int> pageByTitle;  // a target names the page's file first, else its title
     int pages = 0;
     for (const QByteArray& line : text.mid(pagesFrom).split('\n')) {
-        const auto match = pageLine.match(QString::fromUtf8(line));
+        const auto match = pageLine.match(QString::fromUtf8(line).trimmed());
         if (match.hasMatch()) {
             ++pages;
-            pageByName.insert(match.captured(2), match.captured(1).toInt());
+            const int page = match.captured(1).toInt();
+            pageByName.insert(match.captured(2), page);
+            if (!match.captured(3).isEmpty() && !pageByTitle.contains(match.captured(3))) {
+                pageByTitle.insert(match.captured(3), page);
+            }
         }
     }
     info.pageCount = pages;
@@ -215,7 +221,7 @@ void ParseOutlineAndPages(const QByteArray& text, BookInfo& info) {
             if (number && !target.startsWith(u'+') && !target.startsWith(u'-')) {
                 entry.page = page >= 1 && page <= pages ? page : 0;
             } else {
-                entry.page = pageByName.value(target, 0);
+                entry.page = pageByName.value(target, pageByTitle.value(target, 0));
             }
         }
         info.outline.append(entry);

@@ -30,7 +30,7 @@ BookInfo ReadBookInfo(Host& host, const QString& document, const QString& workFo
 // The editor's `print-meta` output: one key and quoted value a line.
 void ParseMetadata(const QByteArray& text, BookInfo& info);
 // The editor's `print-outline` output followed by its `ls` output. An entry's target "#12" is
-// page 12, "#name" the page whose file is called so.
+// page 12, "#name" the page whose file is called so, else the page titled so.
 void ParseOutlineAndPages(const QByteArray& text, BookInfo& info);
 
 }  // namespace pv

@@ -70,12 +70,15 @@ TEST(BookInfoParsing, TargetsByPageNameAndEscapedTextAreResolved) {
 
     BookInfo named;
     ParseOutlineAndPages(
-        "(bookmarks (\"A\\303\\251\\tB\" \"#p0002.djvu\") (\"Rel\" \"#+1\"))\n"
+        "(bookmarks (\"A\\303\\251\\tB\" \"#p0002.djvu\") (\"Rel\" \"#+1\")"
+        " (\"Preface\" \"#iv\") (\"Part\" \"#Part two\"))\n"
         "   1 P     123  p0001.djvu\n     A   75  shared_anno.iff\n"
-        "   2 P   456  p0002.djvu\n",
+        "   2 P   456  p0002.djvu T=iv\n   3 P   456  p0003.djvu T=Part two\n",
         named);
-    EXPECT_EQ(named.pageCount, 2);
-    ASSERT_EQ(named.outline.size(), 2);
+    EXPECT_EQ(named.pageCount, 3);
+    ASSERT_EQ(named.outline.size(), 4);
+    EXPECT_EQ(named.outline[2].page, 2) << "a page's title names it too";
+    EXPECT_EQ(named.outline[3].page, 3);
     EXPECT_EQ(named.outline[0].title, QStringLiteral("A\u00e9 B"));
     EXPECT_EQ(named.outline[0].page, 2);
     EXPECT_EQ(named.outline[1].page, 0) << "relative targets name no page";
