@@ -35,8 +35,8 @@ actual=$(cd "$prefix" && find . -type f ! -path './share/pagevoice/Samples/*' | 
     fail "installed files differ:"$'\n'"$(diff <(LC_ALL=C sort <<<"$expected") <(echo "$actual"))"
 ls "$prefix"/share/pagevoice/Samples/*.djvu >/dev/null || fail "no sample documents installed"
 for size in 16 24 32 48 64 128 256; do
-    identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png" |
-        grep -qx "${size}x${size}" || fail "the ${size}-pixel icon is not ${size} pixels"
+    drawn=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+    [ "$drawn" = "${size}x${size}" ] || fail "the ${size}-pixel icon is $drawn"
 done
 
 # The menu entry: valid, opens DjVu documents, names the installed program and icon.
@@ -90,7 +90,9 @@ touch "$scratch/docs/a.djvu" "$scratch/docs/B.DJV" "$scratch/docs/notes.txt"
     fail "document completion: $(cd "$scratch" && complete_words pagevoice-cli docs/)"
 [ "$(cd "$scratch" && complete_words pagevoice-cli -o docs/)" = "docs/Sub Folder" ] ||
     fail "folder completion"
-complete_words pagevoice-cli --voice Eng | grep -q '^English' || fail "voice completion"
+# Captured first: grep -q ends early, and under pipefail the writer's SIGPIPE would fail the test.
+voices=$(complete_words pagevoice-cli --voice Eng)
+grep -q '^English' <<<"$voices" || fail "voice completion: $voices"
 
 # The Debian package.
 (cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null)
