@@ -19,7 +19,6 @@
 #include "conversion/encoder_pool.h"
 #include "conversion/fingerprint.h"
 #include "conversion/mp3_encoding.h"
-#include "conversion/mp3_frames.h"
 #include "conversion/output_options.h"
 #include "conversion/result_names.h"
 #include "conversion/speech_to_wav.h"
@@ -75,21 +74,6 @@ qint64 appendFile(const QString& from, QFile& out, int* formFeeds = nullptr) {
     return bytes;
 }
 
-QString chapterCount(int chapters) {
-    return chapters == 0   ? QStringLiteral("no chapters")
-           : chapters == 1 ? QStringLiteral("1 chapter")
-                           : QStringLiteral("%1 chapters").arg(chapters);
-}
-
-// Each result with its chapter count.
-QStringList withChapters(const QStringList& results, const QHash<QString, int>& chapters) {
-    QStringList lines;
-    for (const QString& result : results) {
-        lines.append(result + QStringLiteral(" (") + chapterCount(chapters.value(result)) + u')');
-    }
-    return lines;
-}
-
 // "a.djvu, b.djvu and 3 more".
 QString namesOf(const QStringList& documents) {
     constexpr int kNamed = 5;
@@ -124,35 +108,6 @@ class ConvertingGuard {
 
 QString ConversionRun::temp(const QString& name) const {
     return work_ != nullptr ? work_->file(name) : QString();
-}
-
-QString ConversionRun::DoneMessage(const RunOutcome& outcome) {
-    QString text = QStringLiteral("Done.");
-    if (!outcome.produced.isEmpty()) {
-        text += QStringLiteral("\r\n\r\nMP3 files made:\r\n") +
-                withChapters(outcome.produced, outcome.chapters).join(QStringLiteral("\r\n"));
-    }
-    if (!outcome.alreadyDone.isEmpty()) {
-        text += QStringLiteral(
-                    "\r\n\r\nThese MP3 files were already made the same way and were left as "
-                    "they are:\r\n") +
-                withChapters(outcome.alreadyDone, outcome.chapters).join(QStringLiteral("\r\n"));
-    }
-    if (!outcome.renamed.isEmpty()) {
-        text += QStringLiteral(
-                    "\r\n\r\nThese MP3 files got a name of their own, since another "
-                    "listed document has the same name:\r\n") +
-                outcome.renamed.join(QStringLiteral("\r\n"));
-    }
-    if (!outcome.incomplete.isEmpty()) {
-        text += QStringLiteral("\r\n\r\nThese MP3 files hold only part of their document:\r\n") +
-                outcome.incomplete.join(QStringLiteral("\r\n"));
-    }
-    if (!outcome.notProduced.isEmpty()) {
-        text += QStringLiteral("\r\n\r\nThese documents produced no MP3 file:\r\n") +
-                outcome.notProduced.join(QStringLiteral("\r\n"));
-    }
-    return text;
 }
 
 void ConversionRun::notProduced(const QString& what, const QString& why) {
@@ -257,9 +212,7 @@ QString ConversionRun::extract(const QString& document, const QString& text, con
         chunks = {ExtractionChunk{}};  // the pages could not be listed: no chapters
         pastTheEnd.clear();
     }
-    const auto markOf = [this](int chapter) {
-        return static_cast<int>(markChapters_.size()) + chapter;
-    };
+    const auto markOf = [this](int chapter) { return clock_.nextMark() + chapter; };
     DeleteFileQuietly(text);
     const QString extracted = temp(QStringLiteral("extracted.txt"));
     QFile whole(extracted);
@@ -314,8 +267,10 @@ QString ConversionRun::extract(const QString& document, const QString& text, con
     if (!anyText) {
         return kNoText;
     }
-    for (qsizetype c = 0; c < chapters.size() && markChapters_.size() < kMarkCount; ++c) {
-        markChapters_.append({chapters[c].title, 0, chapters[c].depth});
+    for (const PlannedChapter& chapter : chapters) {
+        if (!clock_.add({chapter.title, 0, chapter.depth})) {
+            break;  // more chapters than marks: the rest are left out
+        }
     }
     return QString();
 }
@@ -518,7 +473,7 @@ void ConversionRun::eachDocumentMode() {
             continue;
         }
         missingPages_.clear();
-        markChapters_.clear();
+        clock_.restart();
         BookInfo info;
         proc_->step([&] { info = ReadBookInfo(cx_.host, document, work_->path()); });
         const QString failure =
@@ -559,7 +514,7 @@ void ConversionRun::allInOneMode() {
     if (alreadyFinished(result, tags_.fingerprint)) {
         return;
     }
-    markChapters_.clear();
+    clock_.restart();
 
     QFile joined(joinedText);
     proc_->step([&] {
@@ -692,9 +647,9 @@ void ConversionRun::convertText(const QString& result) {
         pool.poll();
     };
     segmenting.whileWaiting = [&] { pool.poll(); };
-    spokenMarks_.clear();
+    clock_.restartSpeaking();
     segmenting.marked = [&](int mark, const QString& wav, qint64 sample) {
-        spokenMarks_.append({mark, wav.left(wav.size() - 3) + QStringLiteral("mp3"), sample});
+        clock_.spoken(mark, wav.left(wav.size() - 3) + QStringLiteral("mp3"), sample);
     };
     // Disk use stays bounded: the engine waits while many segments wait for an encoder.
     segmenting.mayGoOn = [&pool, this] { return pool.waiting() < 2 * jobs_; };
@@ -751,29 +706,11 @@ void ConversionRun::convertText(const QString& result) {
 }
 
 QByteArray ConversionRun::finishTags(const QStringList& segments) {
-    QHash<QString, qint64> startOf;  // in samples
-    qint64 samples = 0;
-    int sampleRate = 0;
-    tags_.audioBytes = 0;
-    for (const QString& mp3 : segments) {
-        startOf.insert(mp3, samples);
-        const Mp3Length length = MeasureMp3(mp3);
-        samples += length.samples;
-        sampleRate = length.sampleRate > 0 ? length.sampleRate : sampleRate;
-        tags_.audioBytes += QFileInfo(mp3).size();
-        pump();  // a long book has hundreds of segments
-    }
-    const auto ms = [sampleRate](qint64 at) { return sampleRate > 0 ? at * 1000 / sampleRate : 0; };
-    tags_.chapters.clear();
-    for (const SpokenMark& spoken : spokenMarks_) {
-        // A mark in a segment that held no audio falls at the end.
-        const qint64 at =
-            startOf.contains(spoken.mp3) ? startOf[spoken.mp3] + spoken.sample : samples;
-        Chapter chapter = markChapters_.value(spoken.mark);
-        chapter.startMs = ms(std::min(at, samples));
-        tags_.chapters.append(chapter);
-    }
-    tags_.lengthMs = ms(samples);
+    // A long book has hundreds of segments to measure.
+    const ChapterClock::Timing timing = clock_.time(segments, [this] { pump(); });
+    tags_.chapters = timing.chapters;
+    tags_.lengthMs = timing.lengthMs;
+    tags_.audioBytes = timing.audioBytes;
     return RenderAudioTags(tags_);
 }
 

@@ -10,7 +10,9 @@
 
 #include "base/run_and_wait.h"
 #include "conversion/audio_tags.h"
+#include "conversion/chapter_clock.h"
 #include "conversion/chapter_plan.h"
+#include "conversion/run_outcome.h"
 
 namespace pv {
 
@@ -28,22 +30,6 @@ class StopRequest;
 class TextOptions;
 class VoiceList;
 class WorkFolder;
-
-// What a run left behind: the MP3 files it wrote, and each document (or result) that produced
-// none, with the reason.
-struct RunOutcome {
-    bool ran = false;      // false when the run refused to start
-    bool stopped = false;  // a stop was requested and the run unwound
-    QStringList produced;
-    QStringList notProduced;
-    QStringList incomplete;   // produced, but pages of the document were missing
-    QStringList renamed;      // "document -> result" where a name was taken already
-    QStringList alreadyDone;  // results an earlier run finished the same way, left as they were
-    QHash<QString, int> chapters;  // of each result produced or already done
-    bool complete() const {
-        return ran && !stopped && notProduced.isEmpty() && incomplete.isEmpty();
-    }
-};
 
 // What a run converts, and how it sounds. The pause counts are read from the store.
 struct ConversionInputs {
@@ -84,8 +70,6 @@ class ConversionRun {
     // The same walk without audio: writes to `out` exactly the text each document would be
     // spoken from, after every change and the pause markup, one marked-up line a line.
     RunOutcome printText(QIODevice& out);
-
-    static QString DoneMessage(const RunOutcome& outcome);
 
   private:
     bool refused();
@@ -142,16 +126,9 @@ class ConversionRun {
     int jobs_ = 1;                  // encoders at once
     QString failure_;               // why the document being converted produced no MP3
     QString missingPages_;          // "2 of 86 pages are missing" for the document being converted
-    // The result being made: its tag, the chapter each mark in its text starts, and where each
-    // mark was spoken.
+    // The result being made: its tag, and where its chapters start.
     AudioTags tags_;
-    QList<Chapter> markChapters_;
-    struct SpokenMark {
-        int mark;
-        QString mp3;
-        qint64 sample;
-    };
-    QList<SpokenMark> spokenMarks_;
+    ChapterClock clock_;
 };
 
 }  // namespace pv

@@ -1,0 +1,58 @@
+#include "conversion/chapter_clock.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+
+#include "conversion/mp3_frames.h"
+#include "platform/speech_engine.h"
+
+namespace pv {
+
+void ChapterClock::restart() {
+    chapters_.clear();
+    spoken_.clear();
+}
+
+bool ChapterClock::add(const Chapter& chapter) {
+    if (chapters_.size() >= kMarkCount) {
+        return false;
+    }
+    chapters_.append(chapter);
+    return true;
+}
+
+void ChapterClock::spoken(int mark, const QString& mp3, qint64 sample) {
+    spoken_.append({mark, mp3, sample});
+}
+
+ChapterClock::Timing ChapterClock::time(const QStringList& segments,
+                                        const std::function<void()>& eachSegment) const {
+    Timing timing;
+    QHash<QString, qint64> startOf;  // in samples
+    qint64 samples = 0;
+    int sampleRate = 0;
+    for (const QString& mp3 : segments) {
+        startOf.insert(mp3, samples);
+        const Mp3Length length = MeasureMp3(mp3);
+        samples += length.samples;
+        sampleRate = length.sampleRate > 0 ? length.sampleRate : sampleRate;
+        timing.audioBytes += QFileInfo(mp3).size();
+        if (eachSegment) {
+            eachSegment();
+        }
+    }
+    const auto ms = [sampleRate](qint64 at) { return sampleRate > 0 ? at * 1000 / sampleRate : 0; };
+    for (const SpokenMark& spoken : spoken_) {
+        // A mark in a segment that held no audio falls at the end.
+        const qint64 at =
+            startOf.contains(spoken.mp3) ? startOf[spoken.mp3] + spoken.sample : samples;
+        Chapter chapter = chapters_.value(spoken.mark);
+        chapter.startMs = ms(std::min(at, samples));
+        timing.chapters.append(chapter);
+    }
+    timing.lengthMs = ms(samples);
+    return timing;
+}
+
+}  // namespace pv

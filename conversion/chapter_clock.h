@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "conversion/audio_tags.h"
+
+namespace pv {
+
+// Where the chapters of one result start in its audio. Each chapter gets a mark in the text; the
+// speaker reports the sample of the segment where each mark fell; once every segment is encoded,
+// the segments' own frames say where each of them starts in the joined file.
+class ChapterClock {
+  public:
+    // A new result: no chapters yet.
+    void restart();
+    // The mark the next chapter gets.
+    int nextMark() const { return static_cast<int>(chapters_.size()); }
+    // The chapter of mark nextMark(); false, and nothing kept, once every mark is taken.
+    bool add(const Chapter& chapter);
+
+    // A new speaking of the result's text: the marks spoken before are forgotten.
+    void restartSpeaking() { spoken_.clear(); }
+    // Mark `mark` fell at `sample` of the segment whose MP3 file is `mp3`.
+    void spoken(int mark, const QString& mp3, qint64 sample);
+
+    struct Timing {
+        QList<Chapter> chapters;  // in the order spoken, with their start times
+        qint64 lengthMs = 0;
+        qint64 audioBytes = 0;
+    };
+    // Measures the segments, in the order they are joined; `eachSegment` runs after each one.
+    Timing time(const QStringList& segments, const std::function<void()>& eachSegment) const;
+
+  private:
+    struct SpokenMark {
+        int mark;
+        QString mp3;
+        qint64 sample;
+    };
+    QList<Chapter> chapters_;
+    QList<SpokenMark> spoken_;
+};
+
+}  // namespace pv

@@ -1,0 +1,53 @@
+#include "conversion/run_outcome.h"
+
+namespace pv {
+
+namespace {
+
+QString chapterCount(int chapters) {
+    return chapters == 0   ? QStringLiteral("no chapters")
+           : chapters == 1 ? QStringLiteral("1 chapter")
+                           : QStringLiteral("%1 chapters").arg(chapters);
+}
+
+// Each result with its chapter count.
+QStringList withChapters(const QStringList& results, const QHash<QString, int>& chapters) {
+    QStringList lines;
+    for (const QString& result : results) {
+        lines.append(result + QStringLiteral(" (") + chapterCount(chapters.value(result)) + u')');
+    }
+    return lines;
+}
+
+}  // namespace
+
+QString DoneMessage(const RunOutcome& outcome) {
+    QString text = QStringLiteral("Done.");
+    if (!outcome.produced.isEmpty()) {
+        text += QStringLiteral("\r\n\r\nMP3 files made:\r\n") +
+                withChapters(outcome.produced, outcome.chapters).join(QStringLiteral("\r\n"));
+    }
+    if (!outcome.alreadyDone.isEmpty()) {
+        text += QStringLiteral(
+                    "\r\n\r\nThese MP3 files were already made the same way and were left as "
+                    "they are:\r\n") +
+                withChapters(outcome.alreadyDone, outcome.chapters).join(QStringLiteral("\r\n"));
+    }
+    if (!outcome.renamed.isEmpty()) {
+        text += QStringLiteral(
+                    "\r\n\r\nThese MP3 files got a name of their own, since another "
+                    "listed document has the same name:\r\n") +
+                outcome.renamed.join(QStringLiteral("\r\n"));
+    }
+    if (!outcome.incomplete.isEmpty()) {
+        text += QStringLiteral("\r\n\r\nThese MP3 files hold only part of their document:\r\n") +
+                outcome.incomplete.join(QStringLiteral("\r\n"));
+    }
+    if (!outcome.notProduced.isEmpty()) {
+        text += QStringLiteral("\r\n\r\nThese documents produced no MP3 file:\r\n") +
+                outcome.notProduced.join(QStringLiteral("\r\n"));
+    }
+    return text;
+}
+
+}  // namespace pv

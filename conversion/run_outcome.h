@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace pv {
+
+// What a run left behind: the MP3 files it wrote, and each document (or result) that produced
+// none, with the reason.
+struct RunOutcome {
+    bool ran = false;      // false when the run refused to start
+    bool stopped = false;  // a stop was requested and the run unwound
+    QStringList produced;
+    QStringList notProduced;
+    QStringList incomplete;   // produced, but pages of the document were missing
+    QStringList renamed;      // "document -> result" where a name was taken already
+    QStringList alreadyDone;  // results an earlier run finished the same way, left as they were
+    QHash<QString, int> chapters;  // of each result produced or already done
+    bool complete() const {
+        return ran && !stopped && notProduced.isEmpty() && incomplete.isEmpty();
+    }
+};
+
+// "Done." and, after it, the MP3 files made with their chapter counts, those left as they were,
+// those renamed or incomplete, and the documents that produced none, each with its reason.
+QString DoneMessage(const RunOutcome& outcome);
+
+}  // namespace pv
