@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <cstdio>
 
 #include "base/contact.h"
 #include "base/settings_store.h"
@@ -14,12 +15,10 @@
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("pagevoice"));
-    QApplication::setApplicationVersion(QString::fromLatin1(pv::kVersion));
-    QApplication::setDesktopFileName(QString::fromLatin1(pv::kAppId));
-    QCommandLineParser args;
+namespace {
+
+// The options and documents the window program takes.
+void describeArguments(QCommandLineParser& args) {
     args.setApplicationDescription(
         QStringLiteral("Turns DjVu books into spoken-word MP3 audiobooks. Documents given here "
                        "are added to the list."));
@@ -28,6 +27,46 @@ int main(int argc, char* argv[]) {
     args.addPositionalArgument(QStringLiteral("documents"),
                                QStringLiteral("DjVu files (or folders) to add to the list."),
                                QStringLiteral("[DOCUMENT...]"));
+}
+
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("pagevoice"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(pv::kVersion));
+}
+
+// Whether a window can be shown: an X or Wayland display, or a platform named on purpose.
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Without a display the window cannot start: --help and --version still answer, and anything
+// else is told where to turn instead of the toolkit's abort.
+int withoutDisplay(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    QCommandLineParser args;
+    describeArguments(args);
+    args.process(app);  // answers --help and --version
+    std::fputs(
+        "pagevoice: there is no display to show the window on; pagevoice-cli converts "
+        "documents without one\n",
+        stderr);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!HasDisplay()) {
+        return withoutDisplay(argc, argv);
+    }
+    QApplication app(argc, argv);
+    nameApplication();
+    QApplication::setDesktopFileName(QString::fromLatin1(pv::kAppId));
+    QCommandLineParser args;
+    describeArguments(args);
     args.process(app);
     // Closing the main window ends the program, but only once a run under way has unwound.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -272,5 +272,31 @@ TEST_F(CliTest, QuietPrintsOnlyThePathsAndATerminalGetsOneLineInPlace) {
         << "no line per tick on a terminal";
 }
 
+TEST_F(CliTest, TheWindowProgramWithoutADisplayAnswersHelpAndSaysWhereToTurn) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        env.remove(QString::fromLatin1(name));
+    }
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(test::BuildDir() + QStringLiteral("/pagevoice"), args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return Result{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                      QString::fromUtf8(p.readAllStandardOutput()),
+                      QString::fromUtf8(p.readAllStandardError())};
+    };
+    const Result version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(version.out.startsWith("pagevoice 0.")) << version.out.toStdString();
+    const Result help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.contains("DOCUMENT")) << help.out.toStdString();
+    const Result window = run({});
+    EXPECT_EQ(window.code, 1) << "an ordinary failure, not the toolkit's abort";
+    EXPECT_TRUE(window.err.contains("no display")) << window.err.toStdString();
+    EXPECT_TRUE(window.err.contains("pagevoice-cli"));
+}
+
 }  // namespace
 }  // namespace pv
