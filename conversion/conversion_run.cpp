@@ -233,10 +233,10 @@ QString ConversionRun::extract(const QString& document, const QString& text, con
             }
         }
         QString failure;
-        const QString spec = everyPage        ? QString()
-                             : pageCount == 0 ? (in_.pages.all() ? QString() : in_.pages.text())
-                                              : PageListText(chunk.pages);
-        const int read = extractPages(document, spec, whole, failure);
+        const QString pageList = everyPage        ? QString()
+                                 : pageCount == 0 ? (in_.pages.all() ? QString() : in_.pages.text())
+                                                  : PageListText(chunk.pages);
+        const int read = extractPages(document, pageList, whole, failure);
         if (read < 0) {
             whole.close();
             DeleteFileQuietly(extracted);

@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "base/page_ranges.h"
 #include "base/path_utils.h"
 #include "base/run_and_wait.h"
 #include "platform/external_tools.h"
@@ -68,10 +67,6 @@ bool nextText(const QByteArray& bytes, qsizetype& at, QByteArray* text) {
 
 QString PageFiles::missingText() const {
     return QStringLiteral("%1 of %2 pages are missing").arg(missing.size()).arg(pageCount);
-}
-
-QString PageFiles::pageSpec() const {
-    return PageListText(presentPages);
 }
 
 QStringList PageNamesFromDirectory(const QByteArray& directory, int fileCount) {

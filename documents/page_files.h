@@ -18,8 +18,6 @@ struct PageFiles {
     bool anyMissing() const { return !missing.isEmpty(); }
     // "2 of 86 pages are missing".
     QString missingText() const;
-    // The extractor's page list for the present pages: "1-3,7".
-    QString pageSpec() const;
 };
 
 // Reads the index's directory (its compressed part through the bzz tool, in `workFolder`) and

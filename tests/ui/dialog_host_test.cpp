@@ -27,7 +27,7 @@ TEST_F(DialogHostTest, PickersOpenLargeEnoughForTheirColumns) {
     // Looks at the picker once it is open, then cancels it.
     QSize seen;
     bool detail = false;
-    const auto inspectThenCancel = [&] {
+    const auto lookThenCancel = [&] {
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
@@ -36,14 +36,14 @@ TEST_F(DialogHostTest, PickersOpenLargeEnoughForTheirColumns) {
             dialog->reject();
         });
     };
-    inspectThenCancel();
+    lookThenCancel();
     EXPECT_TRUE(
         host.pickFiles(QStringLiteral("Add"), QStringLiteral("DjVu Files (*.djvu)")).isEmpty());
     EXPECT_EQ(seen, expected);
     EXPECT_TRUE(detail);
 
     seen = {};
-    inspectThenCancel();
+    lookThenCancel();
     EXPECT_TRUE(host.pickFolder(QStringLiteral("Folder"), root()).isEmpty());
     EXPECT_EQ(seen, expected);
 }
