@@ -35,7 +35,7 @@ void nameApplication() {
 }
 
 // Whether a window can be shown: an X or Wayland display, or a platform named on purpose.
-bool HasDisplay() {
+bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
@@ -59,7 +59,7 @@ int withoutDisplay(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!HasDisplay()) {
+    if (!hasDisplay()) {
         return withoutDisplay(argc, argv);
     }
     QApplication app(argc, argv);

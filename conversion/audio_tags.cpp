@@ -52,6 +52,10 @@ QString userText(TagLib::ID3v2::Tag* tag, const char* key) {
     return fromTag(frame->fieldList()[1]);
 }
 
+QByteArray bytesOf(const TagLib::ByteVector& bytes) {
+    return {bytes.data(), static_cast<qsizetype>(bytes.size())};
+}
+
 TagLib::ByteVector chapterId(qsizetype index) {
     return TagLib::ByteVector(QByteArray("chp" + QByteArray::number(index)).constData());
 }
@@ -107,7 +111,7 @@ QHash<QByteArray, int> chapterDepths(TagLib::ID3v2::Tag* tag) {
     std::function<void(const TagLib::ByteVector&, int)> walk = [&](const TagLib::ByteVector& id,
                                                                    int depth) {
         auto* toc = TagLib::ID3v2::TableOfContentsFrame::findByElementID(tag, id);
-        const QByteArray key(id.data(), static_cast<qsizetype>(id.size()));
+        const QByteArray key = bytesOf(id);
         if (toc == nullptr || seen.contains(key)) {
             return;
         }
@@ -116,13 +120,21 @@ QHash<QByteArray, int> chapterDepths(TagLib::ID3v2::Tag* tag) {
             if (TagLib::ID3v2::TableOfContentsFrame::findByElementID(tag, child) != nullptr) {
                 walk(child, depth + 1);
             } else {
-                depths.insert(QByteArray(child.data(), static_cast<qsizetype>(child.size())),
-                              depth);
+                depths.insert(bytesOf(child), depth);
             }
         }
     };
     walk(TagLib::ByteVector(kTableOfContents), 0);
     return depths;
+}
+
+// Runs `read` on the ID3v2 tag of an MP3 file, when it has one.
+void readTag(const QString& path, const std::function<void(TagLib::ID3v2::Tag*)>& read) {
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    TagLib::ID3v2::Tag* tag = file.isValid() ? file.ID3v2Tag(false) : nullptr;
+    if (tag != nullptr) {
+        read(tag);
+    }
 }
 
 unsigned int clampMs(qint64 ms) {
@@ -165,59 +177,51 @@ QByteArray RenderAudioTags(const AudioTags& tags) {
         }
         addTables(tag, tags.chapters);
     }
-    const TagLib::ByteVector bytes = tag.render(TagLib::ID3v2::v4);
-    return {bytes.data(), static_cast<qsizetype>(bytes.size())};
+    return bytesOf(tag.render(TagLib::ID3v2::v4));
 }
 
 AudioTags ReadAudioTags(const QString& path) {
     AudioTags tags;
-    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
-    TagLib::ID3v2::Tag* tag = file.isValid() ? file.ID3v2Tag(false) : nullptr;
-    if (tag == nullptr) {
-        return tags;
-    }
-    tags.title = fromTag(tag->title());
-    tags.artist = fromTag(tag->artist());
-    tags.album = fromTag(tag->album());
-    tags.comment = fromTag(tag->comment());
-    tags.fingerprint = userText(tag, kFingerprintKey);
-    tags.audioBytes = userText(tag, kAudioBytesKey).toLongLong();
-    const auto& track = tag->frameListMap()["TRCK"];
-    if (!track.isEmpty()) {
-        const QStringList parts = fromTag(track.front()->toString()).split(u'/');
-        tags.track = parts.value(0).toInt();
-        tags.trackCount = parts.value(1).toInt();
-    }
-    const QHash<QByteArray, int> depths = chapterDepths(tag);
-    for (TagLib::ID3v2::Frame* frame : tag->frameListMap()["CHAP"]) {
-        auto* chapter = dynamic_cast<TagLib::ID3v2::ChapterFrame*>(frame);
-        if (chapter == nullptr) {
-            continue;
+    readTag(path, [&tags](TagLib::ID3v2::Tag* tag) {
+        tags.title = fromTag(tag->title());
+        tags.artist = fromTag(tag->artist());
+        tags.album = fromTag(tag->album());
+        tags.comment = fromTag(tag->comment());
+        tags.fingerprint = userText(tag, kFingerprintKey);
+        tags.audioBytes = userText(tag, kAudioBytesKey).toLongLong();
+        const auto& track = tag->frameListMap()["TRCK"];
+        if (!track.isEmpty()) {
+            const QStringList parts = fromTag(track.front()->toString()).split(u'/');
+            tags.track = parts.value(0).toInt();
+            tags.trackCount = parts.value(1).toInt();
         }
-        const auto& titles = chapter->embeddedFrameListMap()["TIT2"];
-        const TagLib::ByteVector id = chapter->elementID();
-        tags.chapters.append(
-            {titles.isEmpty() ? QString() : fromTag(titles.front()->toString()),
-             chapter->startTime(),
-             depths.value(QByteArray(id.data(), static_cast<qsizetype>(id.size())))});
-        tags.lengthMs = chapter->endTime();
-    }
+        const QHash<QByteArray, int> depths = chapterDepths(tag);
+        for (TagLib::ID3v2::Frame* frame : tag->frameListMap()["CHAP"]) {
+            auto* chapter = dynamic_cast<TagLib::ID3v2::ChapterFrame*>(frame);
+            if (chapter == nullptr) {
+                continue;
+            }
+            const auto& titles = chapter->embeddedFrameListMap()["TIT2"];
+            const TagLib::ByteVector id = chapter->elementID();
+            tags.chapters.append(
+                {titles.isEmpty() ? QString() : fromTag(titles.front()->toString()),
+                 chapter->startTime(), depths.value(bytesOf(id))});
+            tags.lengthMs = chapter->endTime();
+        }
+    });
     return tags;
 }
 
 FinishedMp3 ReadFinishedMp3(const QString& path) {
     FinishedMp3 finished;
-    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
-    TagLib::ID3v2::Tag* tag = file.isValid() ? file.ID3v2Tag(false) : nullptr;
-    if (tag == nullptr) {
-        return finished;
-    }
-    finished.fingerprint = userText(tag, kFingerprintKey);
-    finished.chapters = static_cast<int>(tag->frameListMap()["CHAP"].size());
-    bool sized = false;
-    const qint64 audioBytes = userText(tag, kAudioBytesKey).toLongLong(&sized);
-    const qint64 tagBytes = tag->header()->completeTagSize();
-    finished.whole = sized && audioBytes > 0 && QFileInfo(path).size() == tagBytes + audioBytes;
+    readTag(path, [&](TagLib::ID3v2::Tag* tag) {
+        finished.fingerprint = userText(tag, kFingerprintKey);
+        finished.chapters = static_cast<int>(tag->frameListMap()["CHAP"].size());
+        bool sized = false;
+        const qint64 audioBytes = userText(tag, kAudioBytesKey).toLongLong(&sized);
+        const qint64 tagBytes = tag->header()->completeTagSize();
+        finished.whole = sized && audioBytes > 0 && QFileInfo(path).size() == tagBytes + audioBytes;
+    });
     return finished;
 }
 

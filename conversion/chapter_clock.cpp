@@ -14,6 +14,14 @@ void ChapterClock::restart() {
     spoken_.clear();
 }
 
+std::optional<QChar> ChapterClock::markFor(int n) const {
+    const qsizetype mark = chapters_.size() + n;
+    if (mark >= kMarkCount) {
+        return std::nullopt;
+    }
+    return QChar(static_cast<char16_t>(kFirstMark + mark));
+}
+
 bool ChapterClock::add(const Chapter& chapter) {
     if (chapters_.size() >= kMarkCount) {
         return false;

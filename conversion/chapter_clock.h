@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "conversion/audio_tags.h"
 
@@ -16,8 +18,8 @@ class ChapterClock {
   public:
     // A new result: no chapters yet.
     void restart();
-    // The mark the next chapter gets.
-    int nextMark() const { return static_cast<int>(chapters_.size()); }
+    // The mark of the `n`th chapter (from 0) still to be added; none once the marks run out.
+    std::optional<QChar> markFor(int n) const;
     // The chapter of mark nextMark(); false, and nothing kept, once every mark is taken.
     bool add(const Chapter& chapter);
 

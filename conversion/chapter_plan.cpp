@@ -1,5 +1,6 @@
 #include "conversion/chapter_plan.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace pv {
@@ -25,39 +26,24 @@ QList<PlannedChapter> PlanChapters(const BookInfo& info, const PageRanges& pages
 
 QList<ExtractionChunk> ChunkPages(const QList<int>& pages, const QList<PlannedChapter>& chapters,
                                   QList<int>* pastTheEnd) {
-    QList<ExtractionChunk> chunks;
-    // Where each chapter's chunk begins: the position of the first page read on or after it.
-    QList<qsizetype> startAt;
-    for (const PlannedChapter& chapter : chapters) {
-        startAt.append(std::lower_bound(pages.cbegin(), pages.cend(), chapter.page) -
-                       pages.cbegin());
+    // The chapters that start at each position in `pages`: at the first page read on or after
+    // the chapter's page.
+    QHash<qsizetype, QList<int>> startingAt;
+    for (qsizetype c = 0; c < chapters.size(); ++c) {
+        const qsizetype at =
+            std::lower_bound(pages.cbegin(), pages.cend(), chapters[c].page) - pages.cbegin();
+        if (at < pages.size()) {
+            startingAt[at].append(static_cast<int>(c));
+        } else {
+            pastTheEnd->append(static_cast<int>(c));
+        }
     }
+    QList<ExtractionChunk> chunks;
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        const bool chapterStarts = std::find(startAt.cbegin(), startAt.cend(), i) != startAt.cend();
-        if (chunks.isEmpty() || chapterStarts) {
-            chunks.append(ExtractionChunk{});
+        if (chunks.isEmpty() || startingAt.contains(i)) {
+            chunks.append({{}, startingAt.value(i)});
         }
         chunks.last().pages.append(pages[i]);
-    }
-    qsizetype chunk = -1;
-    qsizetype chunkStart = -1;
-    for (qsizetype c = 0; c < chapters.size(); ++c) {
-        if (startAt[c] >= pages.size()) {
-            pastTheEnd->append(static_cast<int>(c));
-            continue;
-        }
-        // Chunks are in page order; find the one that starts at startAt[c].
-        chunk = -1;
-        chunkStart = 0;
-        for (qsizetype k = 0; k < chunks.size(); chunkStart += chunks[k].pages.size(), ++k) {
-            if (chunkStart == startAt[c]) {
-                chunk = k;
-                break;
-            }
-        }
-        if (chunk >= 0) {
-            chunks[chunk].chapters.append(static_cast<int>(c));
-        }
     }
     return chunks;
 }

@@ -206,13 +206,16 @@ QString ConversionRun::extract(const QString& document, const QString& text, con
         return QStringLiteral("it has no page in the range %1").arg(in_.pages.text());
     }
     QList<int> pastTheEnd;
-    QList<ExtractionChunk> chunks = ChunkPages(pages, chapters, &pastTheEnd);
+    // When the pages could not be listed: one run over the document, and no chapters.
+    const QList<ExtractionChunk> chunks = pageCount > 0 ? ChunkPages(pages, chapters, &pastTheEnd)
+                                                        : QList<ExtractionChunk>{ExtractionChunk{}};
     const bool everyPage = pages.size() == pageCount && chunks.size() == 1;
-    if (pageCount == 0) {
-        chunks = {ExtractionChunk{}};  // the pages could not be listed: no chapters
-        pastTheEnd.clear();
-    }
-    const auto markOf = [this](int chapter) { return clock_.nextMark() + chapter; };
+    QList<PageMark> marks;
+    const auto markAt = [&](int page, int chapter, const QString& heading) {
+        if (const auto mark = clock_.markFor(chapter)) {
+            marks.append({page, heading, *mark});
+        }
+    };
     DeleteFileQuietly(text);
     const QString extracted = temp(QStringLiteral("extracted.txt"));
     QFile whole(extracted);
@@ -223,14 +226,10 @@ QString ConversionRun::extract(const QString& document, const QString& text, con
         })) {
         return proc_->lastFailure();
     }
-    QList<PageMark> marks;
     int pagesRead = 0;
     for (const ExtractionChunk& chunk : chunks) {
         for (const int chapter : chunk.chapters) {
-            if (markOf(chapter) < kMarkCount) {
-                marks.append({pagesRead, chapters[chapter].heading,
-                              QChar(char16_t(kFirstMark + markOf(chapter)))});
-            }
+            markAt(pagesRead, chapter, chapters[chapter].heading);
         }
         QString failure;
         const QString pageList = everyPage        ? QString()
@@ -245,10 +244,7 @@ QString ConversionRun::extract(const QString& document, const QString& text, con
         pagesRead += read;
     }
     for (const int chapter : pastTheEnd) {
-        if (markOf(chapter) < kMarkCount) {
-            marks.append({std::numeric_limits<int>::max(), QString(),
-                          QChar(char16_t(kFirstMark + markOf(chapter)))});
-        }
+        markAt(std::numeric_limits<int>::max(), chapter, QString());
     }
     whole.close();
     // What is spoken: page furniture out, split words joined, the letters decoded.
@@ -489,7 +485,7 @@ void ConversionRun::eachDocumentMode() {
             DeleteFileQuietly(text);
             continue;
         }
-        tags_.title = info.title.isEmpty() ? StripExtension(FileNamePart(document)) : info.title;
+        tags_.title = TitleOf(info, document);
         tags_.artist = info.author;
         tags_.album = tags_.title;
         tags_.comment = QStringLiteral("Spoken from ") + FileNamePart(document);
@@ -534,8 +530,7 @@ void ConversionRun::allInOneMode() {
         missingPages_.clear();
         BookInfo info;
         proc_->step([&] { info = ReadBookInfo(cx_.host, document, work_->path()); });
-        const QString title =
-            info.title.isEmpty() ? StripExtension(FileNamePart(document)) : info.title;
+        const QString title = TitleOf(info, document);
         QString failure = extract(document, text, info, PlanChapters(info, in_.pages, title));
         if (failure.isEmpty()) {
             proc_->step([&] {

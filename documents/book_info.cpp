@@ -228,12 +228,24 @@ void ParseOutlineAndPages(const QByteArray& text, BookInfo& info) {
     }
 }
 
+QString TitleOf(const BookInfo& info, const QString& document) {
+    return info.title.isEmpty() ? StripExtension(FileNamePart(document)) : info.title;
+}
+
 BookInfo ReadBookInfo(Host& host, const QString& document, const QString& workFolder) {
+    // One run for all three: the metadata lines start with their key, the outline with "(",
+    // and the page list's lines with blanks.
+    const QByteArray text =
+        runEditor(host, document, QStringLiteral("print-meta; print-outline; ls"),
+                  workFolder + QStringLiteral("/book-info.txt"));
+    qsizetype metadataEnd = 0;
+    while (metadataEnd < text.size() && text[metadataEnd] != '(' && text[metadataEnd] != ' ') {
+        const qsizetype lineEnd = text.indexOf('\n', metadataEnd);
+        metadataEnd = lineEnd < 0 ? text.size() : lineEnd + 1;
+    }
     BookInfo info;
-    const QString output = workFolder + QStringLiteral("/book-info.txt");
-    ParseMetadata(runEditor(host, document, QStringLiteral("print-meta"), output), info);
-    ParseOutlineAndPages(runEditor(host, document, QStringLiteral("print-outline; ls"), output),
-                         info);
+    ParseMetadata(text.left(metadataEnd), info);
+    ParseOutlineAndPages(text.mid(metadataEnd), info);
     return info;
 }
 

@@ -23,8 +23,11 @@ struct BookInfo {
     QList<OutlineEntry> outline;  // every entry, parents before their children, in order
 };
 
-// Asks the document editor for the metadata, the outline and the page list, its output going to
-// files in `workFolder`. A document it cannot read gives an empty BookInfo.
+// The document's title: its metadata's, else its file name without the extension.
+QString TitleOf(const BookInfo& info, const QString& document);
+
+// Asks the document editor, in one run, for the metadata, the outline and the page list, its
+// output going to a file in `workFolder`. A document it cannot read gives an empty BookInfo.
 BookInfo ReadBookInfo(Host& host, const QString& document, const QString& workFolder);
 
 // The editor's `print-meta` output: one key and quoted value a line.
