@@ -22,8 +22,6 @@
 #include "conversion/output_options.h"
 #include "conversion/result_names.h"
 #include "conversion/speech_to_wav.h"
-#include "conversion/spoken_text.h"
-#include "conversion/text_chunker.h"
 #include "conversion/text_options.h"
 #include "documents/book_info.h"
 #include "documents/document_list.h"
@@ -35,6 +33,8 @@
 #include "platform/work_folder.h"
 #include "speech/speech_slider.h"
 #include "speech/voice_list.h"
+#include "text/spoken_text.h"
+#include "text/text_chunker.h"
 
 namespace pv {
 
@@ -253,8 +253,10 @@ QString ConversionRun::extract(const QString& document, const QString& text, con
         if (whole.error() != QFileDevice::NoError) {
             throw AppError::cannotWrite(extracted, whole.errorString());
         }
+        TextShaping shaping = in_.text.shaping();
+        shaping.language = in_.voices.language();
         anyText = ShapeSpokenText(
-            extracted, text, in_.text.shaping(), [this] { pump(); }, marks);
+            extracted, text, shaping, [this] { pump(); }, marks);
     });
     DeleteFileQuietly(extracted);
     if (!shaped) {
@@ -307,12 +309,13 @@ RunOutcome ConversionRun::printText(QIODevice& out) {
 
 void ConversionRun::print(const QString& text) {
     const PauseCounts pauses = PauseCounts::Read(in_.store);
+    const SpokenSymbols symbols = SpokenSymbols::ForLanguage(in_.voices.language());
     QFile in(text);
     if (!in.open(QIODevice::ReadOnly)) {
         return;
     }
     while (!in.atEnd()) {
-        QString line = NextSpokenLine(in, pauses);
+        QString line = NextSpokenLine(in, pauses, symbols);
         line.removeIf(IsMark);
         printTo_->write(line.toUtf8() + '\n');
     }
@@ -614,8 +617,10 @@ bool ConversionRun::convertInto(const QString& result, const QString& what) {
 void ConversionRun::convertText(const QString& result) {
     const QString text = temp(QStringLiteral("output.txt"));
     int pieces = 1;
-    const bool cut = proc_->step(
-        [&] { pieces = CutIntoPieces(cx_.host, in_.store, in_.rate.value(), text, &failure_); });
+    const bool cut = proc_->step([&] {
+        pieces = CutIntoPieces(cx_.host, in_.store, in_.rate.value(), text, in_.voices.language(),
+                               &failure_);
+    });
     if (!cut) {
         failure_ = proc_->lastFailure();
     }

@@ -3,8 +3,8 @@
 #include <QObject>
 
 #include "base/settings_keys.h"
-#include "conversion/spoken_text.h"
 #include "platform/host.h"
+#include "text/spoken_text.h"
 
 namespace pv {
 

@@ -131,8 +131,11 @@ QList<VoiceInfo> SpeechEngine::voices() {
     const espeak_VOICE** all = espeak_ListVoices(nullptr);
     for (int i = 0; all != nullptr && all[i] != nullptr; ++i) {
         const QString name = QString::fromUtf8(all[i]->name);
+        // `languages` is a priority byte, then the language's name; the first is its own.
+        const char* language =
+            all[i]->languages != nullptr && all[i]->languages[0] != 0 ? all[i]->languages + 1 : "";
         list.append(VoiceInfo{QString(name).replace(u'_', u' '), name,
-                              QString::fromUtf8(all[i]->identifier)});
+                              QString::fromUtf8(all[i]->identifier), QString::fromUtf8(language)});
     }
     lastVoices_ = list;
     return list;
@@ -147,6 +150,16 @@ int SpeechEngine::DefaultVoiceIndex(const QList<VoiceInfo>& all) {
     return 0;
 }
 
+int SpeechEngine::SentencePauseMs(int wordsPerMinute) {
+    // Measured: 360 ms at the default 175 words a minute, growing a little faster than the
+    // speech slows down.
+    constexpr double kDefaultWpm = 175.0;
+    constexpr double kDefaultPauseMs = 360.0;
+    constexpr double kGrowth = 1.25;
+    return static_cast<int>(std::lround(
+        kDefaultPauseMs * std::pow(kDefaultWpm / std::max(wordsPerMinute, 1), kGrowth)));
+}
+
 int SpeechEngine::WordsPerMinute(int rate) {
     const double wpm = kNormalWordsPerMinute * std::pow(3.0, rate / 10.0);
     // Halves go to the even neighbour, as everywhere else in the program.
@@ -154,7 +167,7 @@ int SpeechEngine::WordsPerMinute(int rate) {
                       static_cast<int>(espeakRATE_MAXIMUM));
 }
 
-QString SpeechEngine::PauseMarkup(const QString& text) {
+QString SpeechEngine::PauseMarkup(const QString& text, int wordsPerMinute) {
     QString out;
     out.reserve(text.size() + 16);
     qsizetype i = 0;
@@ -169,10 +182,22 @@ QString SpeechEngine::PauseMarkup(const QString& text) {
             i = j;
             continue;
         }
+        // After a sentence's end the run is only a break, and the break stands in for the
+        // engine's own sentence pause, so it is that pause and the short pauses on top: a comma
+        // there would turn the sentence pause into a shorter clause pause.
+        const bool afterSentence =
+            i > 0 && (text[i - 1] == u'.' || text[i - 1] == u'!' || text[i - 1] == u'?');
         qsizetype run = 0;
         while (i < n && text[i] == u',') {
             ++run;
             ++i;
+        }
+        if (afterSentence) {
+            if (run > 1) {
+                out += QStringLiteral("<break time=\"%1ms\"/>")
+                           .arg(SentencePauseMs(wordsPerMinute) + (run - 1) * kShortPauseMs);
+            }
+            continue;
         }
         out += u',';
         if (run > 1) {
@@ -212,7 +237,9 @@ void SpeechEngine::speak(const ChunkSource& nextChunk, const SpeakSettings& sett
     while (nextChunk(chunk)) {
         target.chunkStarts = target.samples;
         const QByteArray utf8 =
-            (QStringLiteral("<speak>") + PauseMarkup(chunk) + QStringLiteral("</speak>")).toUtf8();
+            (QStringLiteral("<speak>") + PauseMarkup(chunk, WordsPerMinute(settings.rate)) +
+             QStringLiteral("</speak>"))
+                .toUtf8();
         const espeak_ng_STATUS status =
             espeak_ng_Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0,
                                  POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakSSML, nullptr, &target);

@@ -12,6 +12,7 @@ struct VoiceInfo {
     QString displayName;  // the voice's name with "_" shown as a space
     QString name;         // the engine's own name, used to select it
     QString identifier;   // the voice file, such as "gmw/en"
+    QString language;     // the language it speaks first, such as "en-us" or "de"
 };
 
 // The engine failed; carries its own description.
@@ -76,8 +77,12 @@ class SpeechEngine {
     // Words per minute for a rate of -10..10, within what the engine accepts.
     static int WordsPerMinute(int rate);
     // Plain text with runs of commas turned into engine markup: each run of k commas is one
-    // comma plus a break of (k - 1) short pauses; marks become named engine marks.
-    static QString PauseMarkup(const QString& text);
+    // comma plus a break of (k - 1) short pauses; right after a sentence's end, a break of the
+    // engine's own sentence pause (at that speed) plus (k - 1) short pauses. Marks become named
+    // engine marks.
+    static QString PauseMarkup(const QString& text, int wordsPerMinute = 175);
+    // How long the engine pauses at a sentence's end by itself.
+    static int SentencePauseMs(int wordsPerMinute);
     static constexpr int kShortPauseMs = 200;
 
   private:

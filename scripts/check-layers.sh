@@ -5,6 +5,7 @@
 #   platform
 #   base
 #   documents speech
+#   text
 #   conversion
 #   session
 #   ui
@@ -15,7 +16,7 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
 declare -A rank=(
-    [platform]=0 [base]=1 [documents]=2 [speech]=2 [conversion]=3 [session]=4 [ui]=5 [app]=6
+    [platform]=0 [base]=1 [documents]=2 [speech]=2 [text]=3 [conversion]=4 [session]=5 [ui]=6 [app]=7
 )
 
 bad=0

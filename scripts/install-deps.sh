@@ -7,6 +7,7 @@ packages=(
     libespeak-ng-dev espeak-ng-data
     lame
     libtag1-dev
+    libhunspell-dev hunspell-en-us hunspell-de-de hunspell-fr hunspell-ru hunspell-es hunspell-it
     djvulibre-bin
     libgtest-dev
     xvfb xauth xdotool x11-utils imagemagick

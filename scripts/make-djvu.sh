@@ -29,13 +29,24 @@ for text in "$@"; do
         {
             printf '(page 0 0 %d %d\n' "$width" "$height"
             y=$((height - 60))
-            while IFS= read -r line || [ -n "$line" ]; do
-                escaped=${line//\\/\\\\}
-                escaped=${escaped//\"/\\\"}
-                printf ' (line 50 %d 800 %d "%s")\n' "$y" $((y + 30)) "$escaped"
-                y=$((y - 40))
-                [ "$y" -gt 40 ] || y=40
-            done < "$text"
+            # Word zones inside each line, as real books have: djvutxt then ends every line
+            # with a space, as it does for them.
+            awk -v top="$y" '
+                function esc(s) { gsub(/\\/, "\\\\", s); gsub(/"/, "\\\"", s); return s }
+                {
+                    y = top - 40 * (NR - 1); if (y < 40) y = 40
+                    n = split($0, w, " ")
+                    if (n == 0) { printf " (line 50 %d 800 %d \"\")\n", y, y + 30; next }
+                    step = int(750 / (length($0) + 1)); if (step < 1) step = 1; if (step > 10) step = 10
+                    printf " (line 50 %d 800 %d", y, y + 30
+                    x = 50
+                    for (i = 1; i <= n; i++) {
+                        x2 = x + step * length(w[i]); if (x2 <= x) x2 = x + 1
+                        printf " (word %d %d %d %d \"%s\")", x, y, x2, y + 30, esc(w[i])
+                        x = x2 + step
+                    }
+                    printf ")\n"
+                }' "$text"
             printf ')\n'
         } > "$dsed"
         djvused "$page" -e "select 1; set-txt $dsed" -s

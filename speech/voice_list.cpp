@@ -35,12 +35,14 @@ bool VoiceList::load() {
     bool failed = !engine_.ready();
     if (!failed) {
         items_.clear();
+        languages_.clear();
         index_ = -1;
         QList<VoiceInfo> voices;
         try {
             voices = engine_.voices();
             for (const VoiceInfo& voice : voices) {
                 items_.append(voice.displayName);
+                languages_.append(voice.language);
             }
         } catch (const SpeechError&) {
             failed = true;
@@ -63,6 +65,11 @@ bool VoiceList::load() {
         return false;
     }
     return true;
+}
+
+QString VoiceList::language() const {
+    const QString language = languages_.value(index_);
+    return language.isEmpty() ? QStringLiteral("en") : language;
 }
 
 void VoiceList::select(int index) {

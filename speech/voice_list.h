@@ -19,6 +19,8 @@ class VoiceList : public QObject {
 
     const QStringList& items() const { return items_; }
     int index() const { return index_; }  // -1: no selection
+    // The language the selected voice speaks ("en-us", "de"); English when none is selected.
+    QString language() const;
 
     // Fills the list from the engine and restores the stored position. False, after telling the
     // user, when there is no usable engine.
@@ -49,6 +51,7 @@ class VoiceList : public QObject {
     SettingsStore& store_;
     Host& host_;
     QStringList items_;
+    QStringList languages_;
     int index_ = -1;
 };
 

@@ -144,15 +144,16 @@ TEST_F(CliTest, PrintTextShowsWhatWouldBeSpokenAndMakesNoAudio) {
                           QStringLiteral("1"), QStringLiteral("-o"), out, doc});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out,
-              QString::fromUtf8("she climbed the stairs and lit the packaged lamp.,, it was \n"
+              QString::fromUtf8("She climbed the stairs and lit the packaged lamp.,, It was \n"
                                 "-7.5 degrees, l'air \xc3\xa9tait froid.,, \n"
-                                "the end.,, \n"));
+                                "The end.,, \n"));
     EXPECT_TRUE(QDir(out).isEmpty()) << "no audio";
 
     const Result kept =
         cli({QStringLiteral("--print-text"), QStringLiteral("--keep-page-furniture"),
              QStringLiteral("--period"), QStringLiteral("0"), doc});
-    EXPECT_EQ(kept.out.count(QStringLiteral("the keeper \n")), 3) << kept.out.toStdString();
+    // A head in capitals is read in sentence case, so its words are not spelled as acronyms.
+    EXPECT_EQ(kept.out.count(QStringLiteral("The keeper \n")), 3) << kept.out.toStdString();
     EXPECT_TRUE(kept.out.contains(QStringLiteral("\n2 \n")));
 }
 
@@ -181,9 +182,9 @@ TEST_F(CliTest, PagesLimitWhatIsRead) {
     const Result r = cli(
         {QStringLiteral("--print-text"), QStringLiteral("--pages"), QStringLiteral("1,3-"), doc});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("alpha")) << r.out.toStdString();
-    EXPECT_FALSE(r.out.contains("beta"));
-    EXPECT_TRUE(r.out.contains("gamma"));
+    EXPECT_TRUE(r.out.contains("Alpha")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Beta"));
+    EXPECT_TRUE(r.out.contains("Gamma"));
 }
 
 TEST_F(CliTest, ABatchKilledPartWayIsResumedWhereItStopped) {

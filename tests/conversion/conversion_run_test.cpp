@@ -340,7 +340,7 @@ TEST_F(ConversionRunTest, AStopUnwindsTheRunAndLeavesNoWorkingFilesOrHalfResult)
 TEST_F(ConversionRunTest, RealDocumentsFromTheCorpus) {
     const QString corpus = test::SharedCorpus();
     if (corpus.isEmpty()) {
-        GTEST_SKIP() << "no shared corpus beside the checkout";
+        FAIL() << "no shared corpus beside the checkout: ../shared/corpus is needed";
     }
     // A French OCR'd scan with accents and zone separators, a broken indirect document whose
     // index still reaches two pages, and scans with no text layer at all.

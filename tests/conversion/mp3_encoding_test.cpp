@@ -7,10 +7,10 @@
 #include "base/path_utils.h"
 #include "base/progress_model.h"
 #include "conversion/speech_to_wav.h"
-#include "conversion/text_chunker.h"
 #include "support/audio.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
+#include "text/text_chunker.h"
 
 namespace pv {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-#include "conversion/text_chunker.h"
 #include "support/audio.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
+#include "text/text_chunker.h"
 
 namespace pv {
 namespace {
@@ -72,7 +72,7 @@ TEST_F(SaveToWavTest, MoreSentencePausesGiveLongerSilences) {
     auto silence = [&](int period) {
         const QString line =
             MarkupLine(QStringLiteral("The first sentence ends here. The second one follows."),
-                       PauseCounts{period, 0, 0, 0});
+                       PauseCounts{period, 0, 0, 0}, SpokenSymbols::ForLanguage("en"));
         return test::LongestInnerSilence(speak(line));
     };
     const double none = silence(0);
@@ -95,7 +95,8 @@ TEST_F(SaveToWavTest, EachPauseSettingMakesTheAudioLongerThanTheOneBelow) {
              : row == 1 ? pauses.comma
              : row == 2 ? pauses.space
                         : pauses.number) = level;
-            const double seconds = speak(MarkupLine(text, pauses)).seconds();
+            const double seconds =
+                speak(MarkupLine(text, pauses, SpokenSymbols::ForLanguage("en"))).seconds();
             EXPECT_GT(seconds, previous) << rows[row] << " " << level;
             previous = seconds;
         }

@@ -37,7 +37,7 @@ TEST_F(TextChecksTest, PreviewShowsTheDocumentsLetters) {
     session->documents.select(1);
     session->readability.showPreview(session->documents, session->preview);
     EXPECT_EQ(session->preview.text(),
-              QString::fromUtf8("Don\xe2\x80\x99t stop\n\n\fPage two\n\n\f"));
+              QString::fromUtf8("Don\xe2\x80\x99t stop \n\n\fPage two \n\n\f"));
     EXPECT_FALSE(session->state.hourglass());
     EXPECT_EQ(session->progress.text(), "Progress Bar");
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(' ').toStdString();
@@ -57,9 +57,10 @@ TEST_F(TextChecksTest, PreviewShowsTheDocumentsLetters) {
 }
 
 TEST_F(TextChecksTest, TenBytesOfTextMakeADocumentReadable) {
-    // djvutxt ends a one-page text with "\n\n\f": six letters give 9 bytes, seven give 10.
-    const QString nine = makeDocument(QStringLiteral("nine.djvu"), {QStringLiteral("abcdef")});
-    const QString ten = makeDocument(QStringLiteral("ten.djvu"), {QStringLiteral("abcdefg")});
+    // djvutxt ends a one-page text of one word with " \n\n\f": five letters give 9 bytes, six
+    // give 10.
+    const QString nine = makeDocument(QStringLiteral("nine.djvu"), {QStringLiteral("abcde")});
+    const QString ten = makeDocument(QStringLiteral("ten.djvu"), {QStringLiteral("abcdef")});
     session->readability.check(ten);
     EXPECT_TRUE(host.messages.isEmpty());
     session->readability.check(nine);

@@ -15,7 +15,7 @@ for plant in 'base/planted.h:#include "ui/main_window.h"' \
     include=${plant#*:}
     rm -rf "$scratch/tree"
     mkdir -p "$scratch/tree"
-    for layer in platform base documents speech conversion session ui app; do
+    for layer in platform base documents speech text conversion session ui app; do
         cp -r "$root/$layer" "$scratch/tree/"
     done
     printf '%s\n' "$include" > "$scratch/tree/$file"

@@ -1,4 +1,7 @@
-#include "conversion/spoken_text.h"
+#include "text/spoken_text.h"
+
+#include "text/contents_pages.h"
+#include "text/page_furniture.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -14,7 +17,7 @@ namespace {
 TEST(SpokenText, PageNumberLines) {
     const std::pair<const char*, bool> cases[] = {
         {"12", true},           {"Page 13", true}, {"  xiv ", true},     {"- 7 -", true},
-        {"page 3 of 40", true}, {"XII", true},     {"12 apples", false}, {"Chapter 1", false},
+        {"page 3 of 40", true}, {"XII", false},    {"12 apples", false}, {"Chapter 1", false},
         {"I think", false},     {"", false},       {"1998-2004", false}, {"Page", false},
     };
     for (const auto& [line, isNumber] : cases) {
@@ -109,7 +112,7 @@ TEST_F(ShapeTest, ContentsPagesAreLeftOutOnRequest) {
 TEST_F(ShapeTest, ARealBooksRunningHeadIsSpokenAtMostOnce) {
     const QString corpus = test::SharedCorpus();
     if (corpus.isEmpty()) {
-        GTEST_SKIP() << "no shared corpus beside the checkout";
+        FAIL() << "no shared corpus beside the checkout: ../shared/corpus is needed";
     }
     // A scanned lecture whose pages carry "THE THEORY OF NUMBERS 5" and "4 SOME FAMOUS PROBLEMS
     // OF" as running heads, with the page number in them.
@@ -191,7 +194,8 @@ TEST_F(MarkTest, MarksGoBeforeTheirHeadingOrTheirPagesFirstLine) {
 }
 
 TEST_F(MarkTest, AMarkWhoseLineIsNotReadGoesWithTheNextLineRead) {
-    // The heading is a running head (dropped); the contents page is skipped.
+    // The heading is also the running head: kept where its section starts, dropped elsewhere;
+    // the contents page is skipped and its mark goes with the next line read.
     QByteArray text;
     const char* words[] = {"alpha", "beta", "gamma", "delta"};
     for (int page = 1; page <= 4; ++page) {
@@ -203,9 +207,9 @@ TEST_F(MarkTest, AMarkWhoseLineIsNotReadGoesWithTheNextLineRead) {
         "Last words.\n\f";
     TextShaping shaping;
     shaping.skipContents = true;
-    EXPECT_EQ(
-        shapeWithMarks(text, {mark(1, "The Book", 5), mark(4, "", 6)}, shaping),
-        (QStringList{"On alpha.", "<5>On beta.", "On gamma.", "On delta.", "<6>Last words."}));
+    EXPECT_EQ(shapeWithMarks(text, {mark(1, "The Book", 5), mark(4, "", 6)}, shaping),
+              (QStringList{"On alpha.", "<5>THE BOOK", "On beta.", "On gamma.", "On delta.",
+                           "<6>Last words."}));
 }
 
 TEST_F(MarkTest, TheDocumentsOwnPrivateCharactersNeverActAsMarks) {

@@ -1,7 +1,8 @@
-#include "conversion/text_chunker.h"
+#include "text/text_chunker.h"
 
 #include <QFile>
 #include <algorithm>
+#include <string_view>
 
 #include "base/app_error.h"
 #include "base/file_utils.h"
@@ -9,14 +10,18 @@
 #include "base/procedure.h"
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
+#include "text/letter_case.h"
 
 namespace pv {
 
 namespace {
 
 bool isSpeakable(char16_t c) {
+    // Besides letters, digits and the marks that pause: the symbols the engine reads itself in
+    // a language for which no words of our own are given.
+    static constexpr std::u16string_view kKept = u" !,.;:?%$+=<>@&#§/°±×÷£¥€‰";
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-           c == u' ' || c == u'!' || c == u',' || c == u'.' || c == u';' || c == u'?';
+           kKept.find(c) != std::u16string_view::npos;
 }
 
 // Characters that Windows-1252 places at 0x80..0x9F.
@@ -62,11 +67,51 @@ void pauseAfterSentences(QString& line, int n) {
     line = out;
 }
 
-// Each occurrence of `mark` becomes `n` commas and the mark.
+// Each occurrence of `mark` becomes `n` commas and the mark; never a comma between two digits,
+// so "10,000" and German "10,4" are read whole.
 void pauseBefore(QString& line, QChar mark, int n) {
-    if (n > 0 && line.contains(mark)) {
-        line.replace(mark, commas(n) + mark);
+    if (n <= 0 || !line.contains(mark)) {
+        return;
     }
+    QString out;
+    out.reserve(line.size() + 16);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const bool inNumber = mark == u',' && i > 0 && i + 1 < line.size() &&
+                              line[i - 1].isDigit() && line[i + 1].isDigit();
+        if (line[i] == mark && !inNumber) {
+            out += commas(n);
+        }
+        out += line[i];
+    }
+    line = out;
+}
+
+// After each whole number ("10.4", "10,000", "4.2.2") and the marks that end it, n commas.
+void pauseAfterNumbers(QString& line, int n) {
+    if (n <= 0) {
+        return;
+    }
+    QString out;
+    out.reserve(line.size() + 16);
+    for (qsizetype i = 0; i < line.size();) {
+        if (!line[i].isDigit()) {
+            out += line[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < line.size() &&
+               (line[end].isDigit() || ((line[end] == u'.' || line[end] == u',') &&
+                                        end + 1 < line.size() && line[end + 1].isDigit()))) {
+            ++end;
+        }
+        while (end < line.size() && QStringView(u".,;:!?").contains(line[end])) {
+            ++end;
+        }
+        out += QStringView(line).mid(i, end - i);
+        out += commas(n);
+        i = end;
+    }
+    line = out;
 }
 
 }  // namespace
@@ -112,6 +157,9 @@ QString CleanTextLine(const QString& line) {
             out[i] = u'-';  // "-7" is minus seven
             continue;
         }
+        if (c == u'-' && letterAt(i - 1) && letterAt(i + 1)) {
+            continue;  // a compound: "right-hand"
+        }
         if ((c < 0x100 || isWindows1252Extra(c)) && !isSpeakable(c)) {
             out[i] = u' ';
         }
@@ -119,25 +167,23 @@ QString CleanTextLine(const QString& line) {
     return out;
 }
 
-QString MarkupLine(const QString& input, const PauseCounts& pauses) {
+QString MarkupLine(const QString& input, const PauseCounts& pauses,
+                   const SpokenSymbols& symbols) {
     QString line = input;
     line.remove(QStringLiteral("&#xa0;"));
-    line = CleanTextLine(line.toLower());
+    line = CleanTextLine(symbols.say(JoinDigitGroups(SentenceCaseOfCapitals(line))));
     pauseBefore(line, u',', pauses.comma);
     pauseAfterSentences(line, pauses.period);
     if (!line.isEmpty() && !line.endsWith(u' ')) {
         line += u' ';
     }
     pauseBefore(line, u' ', pauses.space);
-    if (pauses.number > 0) {
-        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
-            line.replace(QChar(digit), QChar(digit) + commas(pauses.number));
-        }
-    }
+    pauseAfterNumbers(line, pauses.number);
     return line;
 }
 
-QString NextSpokenLine(QIODevice& text, const PauseCounts& pauses) {
+QString NextSpokenLine(QIODevice& text, const PauseCounts& pauses,
+                       const SpokenSymbols& symbols) {
     QByteArray raw = text.readLine();
     if (raw.endsWith('\n')) {
         raw.chop(1);
@@ -145,7 +191,7 @@ QString NextSpokenLine(QIODevice& text, const PauseCounts& pauses) {
     if (raw.endsWith('\r')) {
         raw.chop(1);
     }
-    return MarkupLine(QString::fromUtf8(raw), pauses);
+    return MarkupLine(QString::fromUtf8(raw), pauses, symbols);
 }
 
 QString PieceFileName(const QString& textPath, int piece, const QString& extension) {
@@ -154,12 +200,13 @@ QString PieceFileName(const QString& textPath, int piece, const QString& extensi
 }
 
 int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QString& textPath,
-                  QString* failure) {
+                  const QString& language, QString* failure) {
     Procedure proc(host, ReportLocation::CutIntoPieces);
     PauseCounts pauses;
     proc.step([&] { pauses = PauseCounts::Read(store); });
     const PieceLimits limits = PieceLimits::ForRate(rate);
     const qint64 charLimit = static_cast<qint64>(limits.kiloChars) * 1024;
+    const SpokenSymbols symbols = SpokenSymbols::ForLanguage(language);
 
     QFile input(textPath);
     proc.step([&] {
@@ -188,7 +235,7 @@ int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QStrin
 
     proc.step([&] {
         while (input.isOpen() && !input.atEnd()) {
-            const QString line = NextSpokenLine(input, pauses);
+            const QString line = NextSpokenLine(input, pauses, symbols);
             const QByteArray bytes = line.toUtf8();
             if (output.write(bytes) != bytes.size()) {
                 throw AppError::cannotWrite(output.fileName(), output.errorString());

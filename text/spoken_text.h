@@ -8,8 +8,9 @@ namespace pv {
 
 // What of a document's text is read aloud besides its sentences.
 struct TextShaping {
-    bool skipPageFurniture = true;  // running heads, running feet and page numbers
+    bool skipPageFurniture = true;  // running heads, running feet, page numbers, letterless lines
     bool skipContents = false;      // pages of contents or index entries
+    QString language = QStringLiteral("en");  // the document's: which spelling dictionary joins
 };
 
 // A mark to place in the spoken text (see SpeechEngine): on page `page` of the extractor's text
@@ -26,21 +27,16 @@ struct PageMark {
 // place at all; -1 when they are not there.
 int FindHeading(const QStringList& lines, const QString& heading);
 
-// Lines at the top or bottom of a page (the first and last two) that are only a page number,
-// arabic or roman, with or without "Page".
-bool IsPageNumberLine(const QString& line);
-// The form a running head is compared in: lowercased, digits left out, spaces collapsed.
-QString FurnitureKey(const QString& line);
-// A page made mostly of entries that end in a page number or hold a dot leader.
-bool IsContentsPage(const QStringList& lines);
-
 // Turns the extractor's text (octal escapes, pages ended by form feeds) into the text to speak,
-// as UTF-8 lines: page furniture dropped so that a sentence runs on across the page break, a word
-// split by a hyphen at a line's end joined again, and contents pages dropped on request. Reads
-// the text twice and keeps only a count per candidate line, so memory does not grow with the
-// book. Returns whether anything is left to speak. Throws AppError when a file cannot be read or
-// written. `eachPage` runs after every page (the caller pumps events there). `marks`, in page
-// order, are placed in the text; characters of the document that would read as marks are not.
+// as UTF-8 lines with their letter case: page furniture dropped so that a sentence runs on
+// across the page break (a running head, a page number, a line without a letter; never a
+// section's own heading, a numbered chapter label or a title page), words split at a line's end
+// joined again (see HyphenJoiner), footnotes moved after the sentence they interrupt, and
+// contents pages dropped on request. Reads the text twice and keeps the book's vocabulary and
+// the lines at page edges, not its text. Returns whether anything is left to speak. Throws
+// AppError when a file cannot be read or written. `eachPage` runs after every page (the caller
+// pumps events there). `marks`, in page order, are placed in the text; characters of the
+// document that would read as marks are not.
 bool ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
                      const std::function<void()>& eachPage = {}, const QList<PageMark>& marks = {});
 

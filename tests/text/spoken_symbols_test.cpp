@@ -1,0 +1,142 @@
+#include "text/spoken_symbols.h"
+
+#include <QStringList>
+
+#include "platform/speech_engine.h"
+#include "support/scratch.h"
+#include "text/text_chunker.h"
+
+namespace pv {
+namespace {
+
+TEST(SpokenSymbols, EnglishSaysWhatPeopleSay) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"95% confidence", "95 percent confidence"},
+        {"costs $5 or \xe2\x82\xac"
+         "20",
+         "costs 5 dollars or 20 euros"},
+        {"a + b = c", "a plus b equals c"},
+        {"x <- c(10.4)", "x arrow c(10.4)"},
+        {"<, <=, >, >=, ==",
+         "less than , less than or equal to , greater than , greater than "
+         "or equal to , equals"},
+        {"user@lists.example.org", "user at lists dot example dot org"},
+        {"see https://www.example.org/distrib/list.",
+         "see www dot example dot org slash distrib "
+         "slash list."},
+        {"pages 238\xe2\x80\x93"
+         "246",
+         "pages 238 to 246"},
+        {"\xe2\x88\x92"
+         "7 \xc2\xb0"
+         "C \xc2\xb1"
+         "3",
+         "\xe2\x88\x92"
+         "7 degrees Celsius plus or minus 3"},
+        {"5 \xe2\x80\xb0, \xc2\xa7 4, #2, 3 \xc3\x97 4 \xc3\xb7 2, A & B",
+         "5 per mille , section 4, "
+         "number 2, 3 times 4 divided "
+         "by 2, A and B"},
+        {"2022-05-01 and 5 - 3", "2022-05-01 and 5 - 3"},
+    };
+    const SpokenSymbols english = SpokenSymbols::ForLanguage(QStringLiteral("en-us"));
+    for (const auto& [text, said] : cases) {
+        EXPECT_EQ(english.say(QString::fromUtf8(text)).simplified(), QString::fromUtf8(said))
+            << text;
+    }
+    EXPECT_FALSE(SpokenSymbols::ForLanguage(QStringLiteral("cs")).hasWords());
+    EXPECT_EQ(SpokenSymbols::ForLanguage(QStringLiteral("cs")).say(QStringLiteral("95 %")), "95 %");
+}
+
+// Each symbol of the table, marked up as the engine gets it, makes the document's voice say a
+// word: "a SYMBOL b" lasts clearly longer than "a b".
+class SymbolsInEachLanguage : public ::testing::TestWithParam<const char*> {
+  protected:
+    static double seconds(SpeechEngine& engine, int voice, const QString& text) {
+        qint64 samples = 0;
+        bool given = false;
+        engine.speak(
+            [&](QString& chunk) {
+                chunk = text;
+                return !std::exchange(given, true);
+            },
+            SpeakSettings{voice, 100, 0},
+            [&](const short*, int count) {
+                samples += count;
+                return true;
+            });
+        return double(samples) / engine.sampleRate();
+    }
+};
+
+TEST_P(SymbolsInEachLanguage, EverySymbolIsSpoken) {
+    const QString language = QString::fromLatin1(GetParam());
+    SpeechEngine engine;
+    const QList<VoiceInfo> voices = engine.voices();
+    int voice = -1;
+    for (int i = 0; i < voices.size() && voice < 0; ++i) {
+        if (voices[i].language == language || voices[i].language.startsWith(language + u'-')) {
+            voice = i;
+        }
+    }
+    ASSERT_GE(voice, 0) << "no voice for " << GetParam();
+    const SpokenSymbols symbols = SpokenSymbols::ForLanguage(language);
+    ASSERT_TRUE(symbols.hasWords());
+    const auto spoken = [&](const QString& text) {
+        return seconds(engine, voice, MarkupLine(text, PauseCounts{}, symbols));
+    };
+    const double plain = spoken(QStringLiteral("a b"));
+    const QStringList table =
+        QString::fromUtf8("% ‰ $ € £ ¥ + = < > ≤ ≥ ± × ÷ ° @ & # § / <= >= == != <- ->")
+            .split(u' ');
+    for (const QString& symbol : table) {
+        EXPECT_GT(spoken(QStringLiteral("a %1 b").arg(symbol)), plain + 0.05)
+            << GetParam() << ": " << symbol.toStdString();
+    }
+    // A range, a web address and an e-mail address are read, not dropped.
+    const QString range = MarkupLine(QString::fromUtf8("238–246"), PauseCounts{}, symbols);
+    EXPECT_TRUE(range.startsWith(QStringLiteral("238 ")) &&
+                range.endsWith(QStringLiteral(" 246 ")) &&
+                range.mid(4, range.size() - 9).front().isLetter())
+        << range.toStdString();
+    EXPECT_GT(spoken(QStringLiteral("www.example.org/a")),
+              spoken(QStringLiteral("www example org a")) + 0.4);
+    EXPECT_GT(spoken(QStringLiteral("user@example.org")),
+              spoken(QStringLiteral("user example org")) + 0.4);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourLanguages, SymbolsInEachLanguage,
+                         ::testing::Values("en", "de", "fr", "ru"));
+
+TEST(SpokenText, SentenceEndsAreHeard) {
+    // With the case kept the engine pauses at each sentence's end: twenty sentences lose about
+    // three seconds when their periods go.
+    SpeechEngine engine;
+    const int english = SpeechEngine::DefaultVoiceIndex(engine.voices());
+    QString withPeriods;
+    QString without;
+    for (int i = 0; i < 20; ++i) {
+        withPeriods += QStringLiteral("The keeper climbed the stairs. ");
+        without += QStringLiteral("The keeper climbed the stairs ");
+    }
+    const SpokenSymbols symbols = SpokenSymbols::ForLanguage(QStringLiteral("en"));
+    const auto seconds = [&](const QString& text) {
+        qint64 samples = 0;
+        bool given = false;
+        engine.speak(
+            [&](QString& chunk) {
+                chunk = MarkupLine(text, PauseCounts{}, symbols);
+                return !std::exchange(given, true);
+            },
+            SpeakSettings{english, 100, 0},
+            [&](const short*, int count) {
+                samples += count;
+                return true;
+            });
+        return double(samples) / engine.sampleRate();
+    };
+    EXPECT_GT(seconds(withPeriods), seconds(without) + 2.5);
+}
+
+}  // namespace
+}  // namespace pv

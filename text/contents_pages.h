@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+namespace pv {
+
+// A page of a table of contents or an index: mostly entries that end in a page number (arabic
+// or roman, or a list and ranges of them), hold a dot leader, or have their number on a line of
+// its own. A page under a contents heading ("Contents", "Inhalt", "Содержание" …), or one that
+// continues such a page (`afterContents`), needs fewer entries.
+bool IsContentsPage(const QStringList& lines, bool afterContents = false);
+
+// A line that is only the heading of a contents or index page.
+bool IsContentsHeading(const QString& line);
+
+}  // namespace pv

@@ -1,0 +1,157 @@
+#include "text/line_writer.h"
+
+#include <QRegularExpression>
+
+#include "base/app_error.h"
+#include "platform/speech_engine.h"
+#include "text/hyphen_joiner.h"
+
+namespace pv {
+
+namespace {
+
+constexpr char16_t kSoftHyphen = 0x00AD;
+
+// "pre- and post-war": a hyphen before these words is no split.
+bool isConjunction(const QString& word) {
+    static const QStringList words = {QStringLiteral("and"), QStringLiteral("or"),
+                                      QStringLiteral("und"), QStringLiteral("oder"),
+                                      QStringLiteral("et"),  QStringLiteral("ou"),
+                                      QStringLiteral("y"),   QStringLiteral("o"),
+                                      QStringLiteral("e"),   QStringLiteral("и"),
+                                      QStringLiteral("или"), QStringLiteral("bis")};
+    return words.contains(word.toLower());
+}
+
+qsizetype leadingMarks(const QString& line) {
+    qsizetype n = 0;
+    while (n < line.size() && IsMark(line[n])) {
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+bool EndsSentence(const QString& line) {
+    static const QRegularExpression end(QStringLiteral("[.!?…][\"'»”’)\\]]*\\s*$"));
+    return end.match(line).hasMatch();
+}
+
+LineWriter::LineWriter(const QString& path, const HyphenJoiner& joiner)
+    : file_(path), joiner_(joiner) {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw AppError::cannotWrite(path, file_.errorString());
+    }
+}
+
+void LineWriter::add(const QString& input) {
+    const QString line = joinBrokenWords(input);
+    if (held_ && pending_.size() >= 2 &&
+        (pending_.back() == u'-' || pending_.back() == kSoftHyphen) &&
+        pending_[pending_.size() - 2].isLetter()) {
+        const qsizetype marks = leadingMarks(line);
+        const QString rest = line.mid(marks);
+        if (!rest.isEmpty() && rest[0].isLetter()) {
+            const bool soft = pending_.back() == kSoftHyphen;
+            pending_.chop(1);
+            const QString left = LastWord(pending_);
+            const bool hyphen = !soft && joiner_.keepsHyphen(left, FirstWord(rest));
+            // Marks of the next line go before the joined word.
+            pending_.insert(pending_.size() - left.size(), line.left(marks));
+            pending_ += (hyphen ? QStringLiteral("-") : QString()) + rest;
+            return;
+        }
+    }
+    flush();
+    pending_ = line;
+    held_ = true;
+}
+
+void LineWriter::continueLine(const QString& text) {
+    if (!held_) {
+        add(text);
+        return;
+    }
+    pending_ += u' ' + text.trimmed();
+}
+
+bool LineWriter::sentenceOpen() const {
+    return held_ && !EndsSentence(pending_);
+}
+
+void LineWriter::defer(const QStringList& lines) {
+    deferred_ += lines;
+}
+
+QString LineWriter::joinBrokenWords(const QString& line) const {
+    static const QRegularExpression broken(
+        QStringLiteral("(?<=\\p{L})([\\-\\x{00AD}]) (?=\\p{Ll})"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    if (!line.contains(QStringLiteral("- ")) && !line.contains(QStringLiteral("\u00AD "))) {
+        return line;
+    }
+    QString out;
+    qsizetype last = 0;
+    for (auto it = broken.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString before = line.left(m.capturedStart());
+        const QString after = line.mid(m.capturedEnd());
+        const QString left = LastWord(before);
+        const QString right = FirstWord(after);
+        if (left.isEmpty() || right.isEmpty() || isConjunction(right)) {
+            continue;
+        }
+        const bool soft = m.captured(1) == QStringLiteral("\u00AD");
+        out += QStringView(line).mid(last, m.capturedStart() - last);
+        if (!soft && joiner_.keepsHyphen(left, right)) {
+            out += u'-';
+        }
+        last = m.capturedEnd();
+    }
+    out += QStringView(line).mid(last);
+    return out;
+}
+
+void LineWriter::write(const QString& line) {
+    for (const QChar c : line) {
+        spoken_ = spoken_ || (c.unicode() > u' ' && !IsMark(c));
+    }
+    QString text = line;
+    if (text.endsWith(kSoftHyphen)) {
+        text.chop(1);
+    }
+    const QByteArray bytes = text.toUtf8() + '\n';
+    if (file_.write(bytes) != bytes.size()) {
+        throw AppError::cannotWrite(file_.fileName(), file_.errorString());
+    }
+}
+
+void LineWriter::flush() {
+    if (!held_) {
+        return;
+    }
+    write(pending_);
+    held_ = false;
+    if (!deferred_.isEmpty() && EndsSentence(pending_)) {
+        for (const QString& line : std::as_const(deferred_)) {
+            write(line);
+        }
+        deferred_.clear();
+    }
+}
+
+bool LineWriter::close() {
+    flush();
+    for (const QString& line : std::as_const(deferred_)) {
+        write(line);
+    }
+    deferred_.clear();
+    file_.close();
+    if (file_.error() != QFileDevice::NoError) {
+        throw AppError::cannotWrite(file_.fileName(), file_.errorString());
+    }
+    return spoken_;
+}
+
+}  // namespace pv

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFile>
+#include <QStringList>
+
+namespace pv {
+
+class HyphenJoiner;
+
+// Writes the lines to speak, one a line, joining a word split by a hyphen at a line's end (or
+// inside a line whose breaks were lost: "with- out") as the joiner decides, and holding
+// footnotes back until the sentence they interrupt has ended.
+class LineWriter {
+  public:
+    LineWriter(const QString& path, const HyphenJoiner& joiner);
+    void add(const QString& line);
+    // Appends text to the line last added, as part of its sentence.
+    void continueLine(const QString& text);
+    // Whether the line last added leaves a sentence open.
+    bool sentenceOpen() const;
+    // Lines written once the current sentence ends.
+    void defer(const QStringList& lines);
+    // True once a line with anything but blanks, controls and marks was written.
+    bool close();
+
+  private:
+    void flush();
+    void write(const QString& line);
+    QString joinBrokenWords(const QString& line) const;
+
+    QFile file_;
+    const HyphenJoiner& joiner_;
+    QString pending_;
+    bool held_ = false;
+    bool spoken_ = false;
+    QStringList deferred_;
+};
+
+// Whether a line ends a sentence (. ! ? … , perhaps followed by closing quotes or brackets).
+bool EndsSentence(const QString& line);
+
+}  // namespace pv

@@ -1,0 +1,273 @@
+#include "text/spoken_text.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <memory>
+
+#include "platform/spelling_dictionary.h"
+#include "text/contents_pages.h"
+#include "text/footnotes.h"
+#include "text/hyphen_joiner.h"
+#include "text/line_writer.h"
+#include "text/page_furniture.h"
+#include "text/page_reader.h"
+
+namespace pv {
+
+namespace {
+
+constexpr int kLeastWordsInASentence = 3;  // a heading found inside a line must be this long
+constexpr int kFrontPages = 5;             // where a title page may stand
+constexpr int kTitlePageLines = 12;        // a title page has no more lines than this
+constexpr int kLeastSectionLetters = 4;
+constexpr int kExtraWordsInAHead = 3;
+constexpr int kLeastLinesUnderAHead = 3;  // a head, a line of text, a page number  // a head may add the book's or chapter's name
+
+// Letters and digits, lowercased, each run of anything else one space.
+QString searchForm(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            out += c.toLower();
+        } else if (!out.endsWith(u' ')) {
+            out += u' ';
+        }
+    }
+    return out;
+}
+
+bool hasLetter(const QString& line) {
+    return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+bool hasSentence(const QString& line) {
+    static const QRegularExpression end(QStringLiteral("\\p{Ll}[.!?](\\s|$)"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+    return end.match(line).hasMatch();
+}
+
+int filledLines(const QStringList& lines) {
+    return static_cast<int>(std::count_if(lines.cbegin(), lines.cend(),
+                                          [](const QString& l) { return !l.trimmed().isEmpty(); }));
+}
+
+// The book's section titles, in the form running heads are compared in.
+class SectionTitles {
+  public:
+    explicit SectionTitles(const QList<PageMark>& marks) {
+        for (const PageMark& mark : marks) {
+            const QString key = FurnitureKey(mark.heading);
+            if (key.size() >= kLeastSectionLetters) {
+                titles_.insert(key);
+            }
+        }
+    }
+    // A head that names a section: its title, perhaps with a few more words (the book's name).
+    bool named(const QString& line) const {
+        const QString key = FurnitureKey(line);
+        if (key.isEmpty()) {
+            return false;
+        }
+        if (titles_.contains(key)) {
+            return true;
+        }
+        const QString padded = u' ' + key + u' ';
+        const int words = static_cast<int>(key.count(u' ')) + 1;
+        for (const QString& title : titles_) {
+            const int titleWords = static_cast<int>(title.count(u' ')) + 1;
+            if (titleWords >= 2 && words - titleWords <= kExtraWordsInAHead &&
+                padded.contains(u' ' + title + u' ')) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    QSet<QString> titles_;
+};
+
+// What the first reading learns of the whole book.
+struct BookSurvey {
+    RunningHeads heads;
+    BookVocabulary vocabulary;
+};
+
+void survey(const QString& extracted, BookSurvey& book, const std::function<void()>& pageDone) {
+    PageReader reader(extracted);
+    QStringList lines;
+    for (int page = 0; reader.next(lines); ++page) {
+        book.heads.addPage(page, lines);
+        for (const QString& line : std::as_const(lines)) {
+            book.vocabulary.addLine(line);
+        }
+        pageDone();
+    }
+}
+
+// The lines of one page that are furniture.
+QSet<int> furnitureOf(int page, QStringList& lines, const QSet<int>& headings,
+                      const RunningHeads& heads, const SectionTitles& sections) {
+    QSet<int> dropped;
+    // A title page: near the front, short, and without a sentence; the book's title there is
+    // no running head even when the heads repeat it.
+    const bool titlePage =
+        page < kFrontPages && filledLines(lines) <= kTitlePageLines &&
+        std::none_of(lines.cbegin(), lines.cend(), [](const QString& l) { return hasSentence(l); });
+    // A line that is all the page holds is its text, not a head over it.
+    const bool bodyBesides = filledLines(lines) >= kLeastLinesUnderAHead;
+    bool firstLine = true;
+    for (const EdgeLine& edge : EdgeLines(lines)) {
+        const QString& line = lines[edge.index];
+        const bool first = firstLine;
+        firstLine = false;
+        if (headings.contains(edge.index) || IsNumberedLabel(line)) {
+            continue;
+        }
+        if (IsPageNumberLine(line) ||
+            (!titlePage && bodyBesides && heads.repeatsNear(page, line, edge) &&
+             !IsContentsHeading(line)) ||
+            sections.named(line)) {
+            dropped.insert(edge.index);
+            continue;
+        }
+        if (first && !titlePage) {
+            if (const int words = heads.leadingHeadWords(page); words > 0) {
+                lines[edge.index] = AfterWords(line, words);  // a head run into the text
+            }
+        }
+    }
+    return dropped;
+}
+
+}  // namespace
+
+int FindHeading(const QStringList& lines, const QString& heading) {
+    const QString wanted = searchForm(heading).trimmed();
+    if (wanted.isEmpty()) {
+        return -1;
+    }
+    QString page = QStringLiteral(" ");
+    QList<qsizetype> starts;
+    for (const QString& line : lines) {
+        starts.append(page.size());
+        page += searchForm(line);
+        if (!page.endsWith(u' ')) {
+            page += u' ';
+        }
+    }
+    // A heading starts a line: a match there wins over an earlier one inside a sentence, and a
+    // heading of one or two words ("Results") is only taken where it starts a line, since the
+    // same words are common in a sentence.
+    const QString needle = u' ' + wanted + u' ';
+    const bool longEnough = wanted.count(u' ') + 1 >= kLeastWordsInASentence;
+    int first = -1;
+    for (qsizetype found = page.indexOf(needle); found >= 0;
+         found = page.indexOf(needle, found + 1)) {
+        // The line whose text holds the heading's first letter.
+        const auto line = std::upper_bound(starts.cbegin(), starts.cend(), found + 1) - 1;
+        if (*line == found + 1) {
+            return static_cast<int>(line - starts.cbegin());
+        }
+        if (first < 0 && longEnough) {
+            first = static_cast<int>(line - starts.cbegin());
+        }
+    }
+    return first;
+}
+
+bool ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
+                     const std::function<void()>& eachPage, const QList<PageMark>& marks) {
+    const auto pageDone = [&eachPage] {
+        if (eachPage) {
+            eachPage();
+        }
+    };
+    // First reading: the lines at page edges and the book's words.
+    BookSurvey book;
+    survey(extracted, book, pageDone);
+    const std::unique_ptr<SpellingDictionary> dictionary =
+        SpellingDictionary::ForLanguage(shaping.language);
+    const HyphenJoiner joiner(book.vocabulary, dictionary.get());
+    const SectionTitles sections(marks);
+
+    // Second reading: what is left is written out, with the marks.
+    PageReader reader(extracted);
+    LineWriter out(shaped, joiner);
+    QStringList lines;
+    qsizetype nextMark = 0;
+    QString carried;  // marks whose line was not read
+    bool afterContents = false;
+    for (int page = 0; reader.next(lines); ++page) {
+        pageDone();
+        QHash<int, QString> marksAt;
+        QSet<int> headings;  // where a section starts: never furniture
+        for (; nextMark < marks.size() && marks[nextMark].page <= page; ++nextMark) {
+            const int line = FindHeading(lines, marks[nextMark].heading);
+            marksAt[std::max(line, 0)] += marks[nextMark].mark;
+            if (line >= 0) {
+                headings.insert(line);
+            }
+        }
+        if (shaping.skipContents) {
+            const bool contents = IsContentsPage(lines, afterContents);
+            afterContents = contents;
+            if (contents) {
+                for (int i = 0; i < lines.size(); ++i) {
+                    carried += marksAt.value(i);
+                }
+                continue;
+            }
+        }
+        QSet<int> dropped;
+        if (shaping.skipPageFurniture) {
+            dropped = furnitureOf(page, lines, headings, book.heads, sections);
+        }
+        const Footnotes notes = FindFootnotes(lines, dropped);
+        const int bodyEnd = notes.firstLine >= 0 ? notes.firstLine : static_cast<int>(lines.size());
+        QStringList footnotes;
+        for (int i = 0; i < lines.size(); ++i) {
+            carried += marksAt.value(i);
+            QString line = lines[i];
+            if (dropped.contains(i) || line.trimmed().isEmpty()) {
+                continue;
+            }
+            if (!notes.markers.isEmpty() && i < bodyEnd) {
+                line = WithoutMarkers(line, notes.markers);
+            }
+            if (shaping.skipPageFurniture && !hasLetter(line)) {
+                // A number inside a sentence that goes on below is read with it; any other
+                // line without a letter (a tick label, a stray marker) is not read.
+                const auto next = std::find_if(lines.cbegin() + i + 1, lines.cend(),
+                                               [](const QString& l) { return hasLetter(l); });
+                const bool sentenceGoesOn = next != lines.cend() && !next->trimmed().isEmpty() &&
+                                            next->trimmed()[0].isLower();
+                if (carried.isEmpty() && out.sentenceOpen() && sentenceGoesOn &&
+                    line.contains(QRegularExpression(QStringLiteral("\\d")))) {
+                    out.continueLine(line);
+                }
+                continue;
+            }
+            if (i >= bodyEnd) {
+                footnotes.append(carried + line);
+            } else {
+                out.add(carried + line);
+            }
+            carried.clear();
+        }
+        if (!footnotes.isEmpty()) {
+            out.defer(footnotes);
+        }
+    }
+    for (; nextMark < marks.size(); ++nextMark) {
+        carried += marks[nextMark].mark;  // pages the text does not reach
+    }
+    if (!carried.isEmpty()) {
+        out.add(carried);
+    }
+    return out.close();
+}
+
+}  // namespace pv
