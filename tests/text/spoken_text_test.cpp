@@ -4,6 +4,7 @@
 #include "text/page_furniture.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include "documents/text_extraction.h"
@@ -109,6 +110,105 @@ TEST_F(ShapeTest, ContentsPagesAreLeftOutOnRequest) {
     EXPECT_EQ(shape(document, {true, true}), QStringList{"The keeper climbed the stairs."});
 }
 
+TEST_F(ShapeTest, ContentsPagesWithNumbersOnTheirOwnLinesAndTheirContinuation) {
+    const QString document = makeDocument(
+        QStringLiteral("toc.djvu"),
+        {"Inhaltsverzeichnis\nVorwort\nvii\nKapitel 1 Der Anfang\n1\nKapitel 2 Die Mitte\n17\n"
+         "Kapitel 3 Das Ende\n34",
+         "Kapitel 4 Danach\n51\nAnhang\n60\nRegister\n72\nDank",
+         "Der Text beginnt hier. Er geht weiter bis zum Ende der Seite und noch weiter.\n"
+         "Kapitel 1\nDie zweite Zeile des Buches steht hier."});
+    EXPECT_EQ(shape(document, {true, true}),
+              (QStringList{"Der Text beginnt hier. Er geht weiter bis zum Ende der Seite und "
+                           "noch weiter.",
+                           "Kapitel 1", "Die zweite Zeile des Buches steht hier."}));
+}
+
+TEST_F(ShapeTest, LabelsTitlePagesAndSectionHeadsAreJudgedAsAReaderWould) {
+    // Numbered chapter labels at the top of each page stay; the book's title on its title page
+    // stays though the heads repeat it; a line that occurs once stays; lines without a letter
+    // go; a footnote's marker leaves its word and its text waits for the open sentence to end.
+    const QString title = QStringLiteral("A SMALL BOOK OF STORMS");
+    const QString document = makeDocument(
+        QStringLiteral("labels.djvu"),
+        {title + "\nby Some One",
+         title + "\nKapitel 1\nThe storm came in the night and the keeper woke.\n"
+                 "He climbed the stairs.\n0 . 2 0 . 4 0 . 6\n12",
+         title + "\nKapitel 2\nThe sea was calm again by morning and the structure2 held\n"
+                 "firm until the next storm came in\n2 A note on the structure.\n13",
+         "1.3. WHAT THE KEEPER SAW\nKapitel 3\nA ship passed the light at dawn.\n"
+         "It did not stop.\n14"});
+    const QStringList lines = shape(document, {});
+    EXPECT_EQ(lines, (QStringList{title, "by Some One", "Kapitel 1",
+                                  "The storm came in the night and the keeper woke.",
+                                  "He climbed the stairs.", "Kapitel 2",
+                                  "The sea was calm again by morning and the structure held",
+                                  "firm until the next storm came in", "1.3. WHAT THE KEEPER SAW",
+                                  "Kapitel 3", "A ship passed the light at dawn.",
+                                  "2 A note on the structure.", "It did not stop."}))
+        << lines.join(u'|').toStdString();
+}
+
+// Words split by a hyphen at a line's end in a real book's text layer, as (first part, rest).
+QList<std::pair<QString, QString>> splitWords(const QString& book) {
+    QProcess extractor;
+    extractor.start(QStringLiteral("djvutxt"), {book});
+    EXPECT_TRUE(extractor.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(extractor.readAllStandardOutput()).split(u'\n');
+    static const QRegularExpression end(QStringLiteral("(\\w+)[-\\x{00AD}]$"));
+    static const QRegularExpression start(QStringLiteral("^(\\p{Ll}\\w*)"));
+    QList<std::pair<QString, QString>> splits;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const auto a = end.match(lines[i].trimmed());
+        const auto b = start.match(lines[i + 1].trimmed());
+        if (a.hasMatch() && b.hasMatch() && !a.captured(1)[0].isDigit()) {
+            splits.append({a.captured(1).toLower(), b.captured(1).toLower()});
+        }
+    }
+    return splits;
+}
+
+TEST_F(ShapeTest, RealBooksAreHeardWholeInTheirOwnLanguage) {
+    const QString corpus = test::SharedCorpus();
+    if (corpus.isEmpty()) {
+        FAIL() << "no shared corpus beside the checkout: ../shared/corpus is needed";
+    }
+    struct Book {
+        const char* file;
+        const char* language;
+    };
+    for (const Book& b : {Book{"djvulibre-book-en.djvu", "en"},
+                          Book{"djvulibre-book-ru.djvu", "ru"}, Book{"czech.djvu", "cs"},
+                          Book{"test062C.djvu", "it"}, Book{"conquete_paix.djvu", "fr"}}) {
+        SCOPED_TRACE(b.file);
+        const QString book = corpus + u'/' + QString::fromLatin1(b.file);
+        TextShaping shaping;
+        shaping.language = QString::fromLatin1(b.language);
+        const QStringList lines = shape(book, shaping);
+        const QString said = u' ' + lines.join(u' ').toLower() + u' ';
+        // Split words are heard whole (or as the compound they are), never in two pieces.
+        const auto splits = splitWords(book);
+        int whole = 0;
+        for (const auto& [left, right] : splits) {
+            whole += (said.contains(left + right) || said.contains(left + u'-' + right)) ? 1 : 0;
+        }
+        EXPECT_GE(whole, splits.size() * 97 / 100) << whole << " of " << splits.size();
+        // Nothing without a letter is read, and sentences still start with capitals.
+        for (const QString& line : lines) {
+            EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\p{L}"))))
+                << line.toStdString();
+        }
+        const QRegularExpression starts(QStringLiteral("[.!?]\\s+(\\p{L})"));
+        int capitals = 0;
+        int all = 0;
+        for (auto it = starts.globalMatch(lines.join(u' ')); it.hasNext();) {
+            capitals += it.next().captured(1)[0].isUpper() ? 1 : 0;
+            ++all;
+        }
+        EXPECT_GT(capitals, all * 3 / 4);
+    }
+}
+
 TEST_F(ShapeTest, ARealBooksRunningHeadIsSpokenAtMostOnce) {
     const QString corpus = test::SharedCorpus();
     if (corpus.isEmpty()) {
@@ -210,6 +310,15 @@ TEST_F(MarkTest, AMarkWhoseLineIsNotReadGoesWithTheNextLineRead) {
     EXPECT_EQ(shapeWithMarks(text, {mark(1, "The Book", 5), mark(4, "", 6)}, shaping),
               (QStringList{"On alpha.", "<5>THE BOOK", "On beta.", "On gamma.", "On delta.",
                            "<6>Last words."}));
+}
+
+TEST_F(MarkTest, AHeadNamingTheSectionGoesButTheSectionsOwnHeadingStays) {
+    const QByteArray text =
+        "1.3 What the keeper saw\nThe light turned all night.\nShips passed it.\n\f"
+        "1.3. WHAT THE KEEPER SAW\nNone of them stopped.\nThe sea was calm.\n\f";
+    EXPECT_EQ(shapeWithMarks(text, {mark(0, "1.3 What the keeper saw", 1)}),
+              (QStringList{"<1>1.3 What the keeper saw", "The light turned all night.",
+                           "Ships passed it.", "None of them stopped.", "The sea was calm."}));
 }
 
 TEST_F(MarkTest, TheDocumentsOwnPrivateCharactersNeverActAsMarks) {
