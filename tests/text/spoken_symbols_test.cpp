@@ -48,26 +48,26 @@ TEST(SpokenSymbols, EnglishSaysWhatPeopleSay) {
     EXPECT_EQ(SpokenSymbols::ForLanguage(QStringLiteral("cs")).say(QStringLiteral("95 %")), "95 %");
 }
 
+// How long the voice takes to say the text.
+double SpokenSeconds(SpeechEngine& engine, int voice, const QString& text) {
+    qint64 samples = 0;
+    bool given = false;
+    engine.speak(
+        [&](QString& chunk) {
+            chunk = text;
+            return !std::exchange(given, true);
+        },
+        SpeakSettings{voice, 100, 0},
+        [&](const short*, int count) {
+            samples += count;
+            return true;
+        });
+    return double(samples) / engine.sampleRate();
+}
+
 // Each symbol of the table, marked up as the engine gets it, makes the document's voice say a
 // word: "a SYMBOL b" lasts clearly longer than "a b".
-class SymbolsInEachLanguage : public ::testing::TestWithParam<const char*> {
-  protected:
-    static double seconds(SpeechEngine& engine, int voice, const QString& text) {
-        qint64 samples = 0;
-        bool given = false;
-        engine.speak(
-            [&](QString& chunk) {
-                chunk = text;
-                return !std::exchange(given, true);
-            },
-            SpeakSettings{voice, 100, 0},
-            [&](const short*, int count) {
-                samples += count;
-                return true;
-            });
-        return double(samples) / engine.sampleRate();
-    }
-};
+class SymbolsInEachLanguage : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SymbolsInEachLanguage, EverySymbolIsSpoken) {
     const QString language = QString::fromLatin1(GetParam());
@@ -83,7 +83,7 @@ TEST_P(SymbolsInEachLanguage, EverySymbolIsSpoken) {
     const SpokenSymbols symbols = SpokenSymbols::ForLanguage(language);
     ASSERT_TRUE(symbols.hasWords());
     const auto spoken = [&](const QString& text) {
-        return seconds(engine, voice, MarkupLine(text, PauseCounts{}, symbols));
+        return SpokenSeconds(engine, voice, MarkupLine(text, PauseCounts{}, symbols));
     };
     const double plain = spoken(QStringLiteral("a b"));
     const QStringList table =
@@ -121,19 +121,7 @@ TEST(SpokenText, SentenceEndsAreHeard) {
     }
     const SpokenSymbols symbols = SpokenSymbols::ForLanguage(QStringLiteral("en"));
     const auto seconds = [&](const QString& text) {
-        qint64 samples = 0;
-        bool given = false;
-        engine.speak(
-            [&](QString& chunk) {
-                chunk = MarkupLine(text, PauseCounts{}, symbols);
-                return !std::exchange(given, true);
-            },
-            SpeakSettings{english, 100, 0},
-            [&](const short*, int count) {
-                samples += count;
-                return true;
-            });
-        return double(samples) / engine.sampleRate();
+        return SpokenSeconds(engine, english, MarkupLine(text, PauseCounts{}, symbols));
     };
     EXPECT_GT(seconds(withPeriods), seconds(without) + 2.5);
 }
