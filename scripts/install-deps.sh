@@ -8,6 +8,7 @@ packages=(
     lame
     libtag1-dev
     libhunspell-dev hunspell-en-us hunspell-de-de hunspell-fr hunspell-ru hunspell-es hunspell-it
+    libexttextcat-dev libexttextcat-data
     djvulibre-bin
     libgtest-dev
     xvfb xauth xdotool x11-utils imagemagick

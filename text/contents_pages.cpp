@@ -39,6 +39,10 @@ bool hasLetter(const QString& line) {
 
 }  // namespace
 
+bool IsContentsLine(const QString& line) {
+    return !hasLetter(line) || isEntry(line) || isNumberOnly(line);
+}
+
 bool IsContentsHeading(const QString& line) {
     static const QRegularExpression heading(
         QStringLiteral("^\\W*(table of contents|contents|index|inhalt|inhaltsverzeichnis|"

@@ -10,6 +10,10 @@ namespace pv {
 // continues such a page (`afterContents`), needs fewer entries.
 bool IsContentsPage(const QStringList& lines, bool afterContents = false);
 
+// A line as contents pages have them: an entry ending in its page number or holding a dot leader,
+// a number alone, or a line without a letter.
+bool IsContentsLine(const QString& line);
+
 // A line that is only the heading of a contents or index page.
 bool IsContentsHeading(const QString& line);
 
