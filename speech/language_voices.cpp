@@ -154,13 +154,14 @@ std::optional<LanguageVoice> LanguageByCode(const QString& code) {
     const auto& index = TheTable().index;
     QString key = code.trimmed().toLower();
     key.replace(u'_', u'-');
-    // "sr-latn-rs" → "sr-latn" → "sr": the longest known start wins.
-    while (!key.isEmpty()) {
-        if (const auto it = index.constFind(key); it != index.constEnd()) {
+    // "sr-latn-rs" → "sr-latn" → "sr": the longest known start wins. A script is never dropped:
+    // a voice that reads one script may spell another letter by letter.
+    const QStringList parts = key.split(u'-');
+    const bool script = parts.size() > 1 && parts[1].size() == 4;
+    for (qsizetype n = parts.size(); n >= (script ? 2 : 1); --n) {
+        if (const auto it = index.constFind(parts.first(n).join(u'-')); it != index.constEnd()) {
             return **it;
         }
-        const qsizetype dash = key.lastIndexOf(u'-');
-        key.truncate(dash < 0 ? 0 : dash);
     }
     return std::nullopt;
 }

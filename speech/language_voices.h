@@ -19,7 +19,8 @@ const QList<LanguageVoice>& SpokenLanguages();
 
 // The language of a code as documents and programs write it: the guesser's own codes, tags with
 // a region or script ("en-us", "de_DE", "pt-BR", "sr-Latn-RS"), two- and three-letter ISO 639
-// codes ("deu", "ger", "nor"), and English names ("German"). Case does not matter.
+// codes ("deu", "ger", "nor"), and English names ("German"). Case does not matter. A script
+// we have no voice for ("az-Cyrl") is no language we speak.
 std::optional<LanguageVoice> LanguageByCode(const QString& code);
 
 // The codes to make the language guesser with.
