@@ -1,7 +1,6 @@
 #include "platform/language_guesser.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
@@ -30,8 +29,8 @@ using FingerprintHandle = std::unique_ptr<void, FingerprintDone>;
 // to Danish even on plain Bokmål. Their spellings of a few very common words tell them apart.
 int CountWords(const QString& text, const QStringList& words) {
     int count = 0;
-    static const QRegularExpression word(QStringLiteral("\\w+"),
-                                         QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression word(QStringLiteral("\\w+"),
+                                  QRegularExpression::UseUnicodePropertiesOption);
     for (auto it = word.globalMatch(text); it.hasNext();) {
         count += words.contains(it.next().captured().toLower()) ? 1 : 0;
     }

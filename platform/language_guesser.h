@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace pv {
 
