@@ -5,6 +5,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev
     libespeak-ng-dev espeak-ng-data
+    flite1-dev libflite1
     lame
     libtag1-dev
     libhunspell-dev hunspell-en-us hunspell-de-de hunspell-fr hunspell-ru hunspell-es hunspell-it
