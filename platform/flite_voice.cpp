@@ -55,6 +55,7 @@ constexpr unsigned kSeed = 1;
 constexpr int kNormalWordsPerMinute = 175;
 // Speech kept beyond a phone's end where pieces are joined: the last phone fades out there.
 constexpr qint64 kMarginSamples = FliteVoice::kSampleRate / 50;
+constexpr qint64 kFadeSamples = FliteVoice::kSampleRate / 200;
 
 qint64 MsToSamples(double ms) {
     return std::llround(ms * FliteVoice::kSampleRate / 1000.0);
@@ -354,7 +355,17 @@ void FliteVoice::speak(const QString& chunk, const SampleSink& sink, const MarkS
     bool pauseOwed = false;
     qint64 owedMs = 0;
     bool lastEndsInPunctuation = false;
-    std::vector<short> tail;  // Flite's silence after the last piece
+    // The end of the last piece: its last speech samples, then Flite's own silence.
+    std::vector<short> tail;
+    qint64 tailSpeech = 0;
+    // Cut off there, the speech fades out over those samples so that the cut makes no click.
+    const auto endTail = [&] {
+        for (qint64 k = 0; k < tailSpeech; ++k) {
+            tail[std::size_t(k)] =
+                static_cast<short>(tail[std::size_t(k)] * (tailSpeech - k) / (tailSpeech + 1));
+        }
+        return send(tail.data(), tailSpeech, sink);
+    };
     QList<int> waitingMarks;
     const auto reportMarks = [&] {
         for (const int mark : waitingMarks) {
@@ -377,7 +388,7 @@ void FliteVoice::speak(const QString& chunk, const SampleSink& sink, const MarkS
         if (!HasWord(step.text)) {
             continue;
         }
-        const Piece piece = synthesise(step.text);
+        Piece piece = synthesise(step.text);
         if (!piece.speaks()) {
             continue;
         }
@@ -387,8 +398,13 @@ void FliteVoice::speak(const QString& chunk, const SampleSink& sink, const MarkS
             begin = std::max<qint64>(0, piece.speechStart - kMarginSamples);
             const qint64 silence =
                 MsToSamples(gapMs) - kMarginSamples - (piece.speechStart - begin);
-            if (!sendSilence(silence, sink)) {
+            if (!endTail() || !sendSilence(silence, sink)) {
                 return;
+            }
+            const qint64 fadeIn = std::min(kFadeSamples, piece.speechEnd - begin);
+            for (qint64 k = 0; k < fadeIn; ++k) {
+                short& sample = piece.samples[std::size_t(begin + k)];
+                sample = static_cast<short>(sample * (k + 1) / (fadeIn + 1));
             }
         } else if (!sendSilence(MsToSamples(owedMs), sink)) {
             return;
@@ -396,17 +412,18 @@ void FliteVoice::speak(const QString& chunk, const SampleSink& sink, const MarkS
         reportMarks();
         const qint64 end =
             std::min<qint64>(qint64(piece.samples.size()), piece.speechEnd + kMarginSamples);
-        if (!send(piece.samples.data() + begin, end - begin, sink)) {
+        tailSpeech = std::min(kFadeSamples, end - begin);
+        if (!send(piece.samples.data() + begin, end - tailSpeech - begin, sink)) {
             return;
         }
-        tail.assign(piece.samples.begin() + end, piece.samples.end());
+        tail.assign(piece.samples.begin() + (end - tailSpeech), piece.samples.end());
         spoken = true;
         pauseOwed = false;
         owedMs = 0;
         lastEndsInPunctuation = EndsInPunctuation(step.text);
     }
     if (pauseOwed) {
-        if (!sendSilence(MsToSamples(owedMs) - (spoken ? kMarginSamples : 0), sink)) {
+        if (!endTail() || !sendSilence(MsToSamples(owedMs) - (spoken ? kMarginSamples : 0), sink)) {
             return;
         }
     } else if (!send(tail.data(), qint64(tail.size()), sink)) {
