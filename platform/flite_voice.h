@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <memory>
-#include <vector>
 
 #include "platform/speech_engine.h"
 
