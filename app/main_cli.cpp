@@ -20,6 +20,7 @@
 #include "session/progress_line.h"
 #include "session/session.h"
 #include "session/start_up.h"
+#include "speech/language_voices.h"
 #include "speech/pause_settings.h"
 
 namespace {
@@ -48,20 +49,6 @@ bool readNumber(const QCommandLineParser& args, const Range& range, int* out) {
     return true;
 }
 
-int voiceIndex(const pv::VoiceList& voices, const QString& wanted) {
-    bool isNumber = false;
-    const int index = wanted.toInt(&isNumber);
-    if (isNumber) {
-        return index >= 0 && index < voices.items().size() ? index : -1;
-    }
-    for (int i = 0; i < voices.items().size(); ++i) {
-        if (voices.items()[i].compare(wanted, Qt::CaseInsensitive) == 0) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -85,8 +72,14 @@ int main(int argc, char* argv[]) {
          QStringLiteral("Write the MP3 files into FOLDER."),
          QStringLiteral("FOLDER")},
         {QStringLiteral("beside"), QStringLiteral("Write each MP3 file beside its document.")},
-        {QStringLiteral("voice"), QStringLiteral("Voice by name or by position in --list-voices."),
+        {QStringLiteral("voice"),
+         QStringLiteral("Voice by name or by position in --list-voices; \"auto\" reads each "
+                        "document in the voice of its language."),
          QStringLiteral("VOICE")},
+        {QStringLiteral("language"),
+         QStringLiteral("Take every document to be in this language (such as de or ru) instead of "
+                        "finding each one's."),
+         QStringLiteral("CODE")},
         {QStringLiteral("volume"), QStringLiteral("Volume, 0 to 100."), QStringLiteral("N")},
         {QStringLiteral("rate"), QStringLiteral("Speech rate, -10 to 10."), QStringLiteral("N")},
         {QStringLiteral("period"), QStringLiteral("Pause after sentence ends, 0 to 3."),
@@ -190,8 +183,18 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    if (args.isSet(QStringLiteral("language"))) {
+        const std::optional<pv::LanguageVoice> language =
+            pv::LanguageByCode(args.value(QStringLiteral("language")));
+        if (!language) {
+            std::fputs("pagevoice-cli: --language takes a language code such as en, de or ru\n",
+                       stderr);
+            return kUsageError;
+        }
+        session.voices.forceLanguage(language->code);
+    }
     if (args.isSet(QStringLiteral("voice"))) {
-        const int index = voiceIndex(session.voices, args.value(QStringLiteral("voice")));
+        const int index = session.voices.find(args.value(QStringLiteral("voice")));
         if (index < 0) {
             std::fputs("pagevoice-cli: no such voice (see --list-voices)\n", stderr);
             return kUsageError;

@@ -4,14 +4,22 @@ namespace pv::keys {
 
 // Every remembered value lives in one section of one per-user store. The key texts are what
 // users' settings files already hold, so they never change; each key's default is declared here
-// beside it when it has one default. (The volume and rate sliders keep two, see SliderKind; the
-// voice's default is the engine's own default voice.)
+// beside it when it has one default. (The volume and rate sliders keep two, see SliderKind.)
 inline constexpr char kApplication[] = "Brindlewood";
 inline constexpr char kSection[] = "Pagevoice";
 
 inline constexpr char kVolumeLevel[] = "Volume Level";
 inline constexpr char kSpeechRate[] = "Speech Rate";
-inline constexpr char kVoiceIndex[] = "Combo1";  // position in the voice list
+// The voice, by engine and name ("espeak-ng:gmw/de", "flite:rms") or "auto": each document in the
+// voice of its language. The older position in eSpeak NG's list is read once when "Voice" is
+// missing, and kept in step for older versions.
+inline constexpr char kVoice[] = "Voice";
+inline constexpr char kAutomaticVoice[] = "auto";
+inline constexpr char kVoiceIndex[] = "Combo1";
+// Under "auto": the voice of a language that is not recognised or has no voice, and the voice of
+// English documents. Both are stored like "Voice"; their defaults depend on what is installed.
+inline constexpr char kFallbackVoice[] = "Fallback Voice";
+inline constexpr char kPreferredEnglishVoice[] = "Preferred English Voice";
 
 // The output mode and where results go: two pairs, one of each pair selected.
 inline constexpr char kEachDocument[] = "Option1";

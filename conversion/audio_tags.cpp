@@ -149,6 +149,15 @@ QByteArray RenderAudioTags(const AudioTags& tags) {
     addText(tag, "TPE1", tags.artist);
     addText(tag, "TALB", tags.album);
     addText(tag, "TCON", QString::fromLatin1(kGenre));
+    if (!tags.languages.isEmpty()) {
+        auto* languages = new TagLib::ID3v2::TextIdentificationFrame("TLAN", TagLib::String::UTF8);
+        TagLib::StringList codes;
+        for (const QString& code : tags.languages) {
+            codes.append(toTag(code));
+        }
+        languages->setText(codes);
+        tag.addFrame(languages);
+    }
     if (tags.track > 0) {
         addText(tag, "TRCK", QStringLiteral("%1/%2").arg(tags.track).arg(tags.trackCount));
     }
@@ -189,6 +198,14 @@ AudioTags ReadAudioTags(const QString& path) {
         tags.comment = fromTag(tag->comment());
         tags.fingerprint = userText(tag, kFingerprintKey);
         tags.audioBytes = userText(tag, kAudioBytesKey).toLongLong();
+        const auto& languages = tag->frameListMap()["TLAN"];
+        if (!languages.isEmpty()) {
+            auto* frame = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(languages.front());
+            for (const TagLib::String& code :
+                 frame != nullptr ? frame->fieldList() : TagLib::StringList()) {
+                tags.languages.append(fromTag(code));
+            }
+        }
         const auto& track = tag->frameListMap()["TRCK"];
         if (!track.isEmpty()) {
             const QStringList parts = fromTag(track.front()->toString()).split(u'/');

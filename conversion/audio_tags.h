@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pv {
 
@@ -18,8 +19,9 @@ struct AudioTags {
     QString title;
     QString artist;  // left out when empty
     QString album;
-    QString comment;  // names the source
-    int track = 0;    // with trackCount; 0: no track number
+    QString comment;        // names the source
+    QStringList languages;  // of the speech, ISO 639-2 ("deu"); none when not known
+    int track = 0;          // with trackCount; 0: no track number
     int trackCount = 0;
     QString fingerprint;      // what the file was made from and how (see ConversionFingerprint)
     qint64 audioBytes = 0;    // the MPEG audio after the tag, so that a cut file is known

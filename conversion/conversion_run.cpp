@@ -23,16 +23,20 @@
 #include "conversion/result_names.h"
 #include "conversion/speech_to_wav.h"
 #include "conversion/text_options.h"
+#include "conversion/voice_choice.h"
 #include "documents/book_info.h"
 #include "documents/document_list.h"
 #include "documents/page_files.h"
 #include "documents/text_extraction.h"
 #include "platform/external_tools.h"
 #include "platform/file_probe.h"
+#include "platform/language_guesser.h"
 #include "platform/speech_engine.h"
 #include "platform/work_folder.h"
+#include "speech/language_voices.h"
 #include "speech/speech_slider.h"
 #include "speech/voice_list.h"
+#include "text/document_language.h"
 #include "text/spoken_text.h"
 #include "text/text_chunker.h"
 
@@ -253,8 +257,9 @@ QString ConversionRun::extract(const QString& document, const QString& text, con
         if (whole.error() != QFileDevice::NoError) {
             throw AppError::cannotWrite(extracted, whole.errorString());
         }
+        voice_ = chooseVoice(extracted, info);
         TextShaping shaping = in_.text.shaping();
-        shaping.language = in_.voices.language();
+        shaping.language = voice_.language;
         anyText = ShapeSpokenText(
             extracted, text, shaping, [this] { pump(); }, marks);
     });
@@ -271,6 +276,18 @@ QString ConversionRun::extract(const QString& document, const QString& text, con
         }
     }
     return QString();
+}
+
+DocumentVoice ConversionRun::chooseVoice(const QString& extracted, const BookInfo& info) {
+    QString code = in_.voices.forcedLanguage();
+    if (code.isEmpty()) {
+        if (!guesser_) {
+            guesser_ = std::make_shared<LanguageGuesser>(GuessableCodes());
+        }
+        const std::optional<LanguageVoice> hint = LanguageByCode(info.language);
+        code = DocumentLanguage(extracted, *guesser_, hint ? hint->code : QString());
+    }
+    return in_.voices.forDocument(code);
 }
 
 void ConversionRun::waitUntilListed(const QString& path) {
@@ -309,7 +326,7 @@ RunOutcome ConversionRun::printText(QIODevice& out) {
 
 void ConversionRun::print(const QString& text) {
     const PauseCounts pauses = PauseCounts::Read(in_.store);
-    const SpokenSymbols symbols = SpokenSymbols::ForLanguage(in_.voices.language());
+    const SpokenSymbols symbols = SymbolsFor(voice_);
     QFile in(text);
     if (!in.open(QIODevice::ReadOnly)) {
         return;
@@ -415,7 +432,7 @@ QString ConversionRun::settingsText(bool joined) const {
     const TextShaping& shaping = in_.text.shaping();
     return QStringList{
         joined ? QStringLiteral("joined") : QStringLiteral("each"),
-        in_.voices.items().value(in_.voices.index()),
+        in_.voices.settingsText(),
         QString::number(in_.volume.value()),
         QString::number(in_.rate.value()),
         QStringLiteral("%1 %2 %3 %4")
@@ -494,16 +511,17 @@ void ConversionRun::eachDocumentMode() {
         tags_.comment = QStringLiteral("Spoken from ") + FileNamePart(document);
         tags_.track = i;
         tags_.trackCount = rows;
+        tags_.languages = LanguageTagOf(voice_);
+        spokenAs_ = voice_.description();
         const QString missing = missingPages_;
-        if (convertInto(result, document) && !missing.isEmpty()) {
+        if (convertInto(result, document, {{text, voice_}}) && !missing.isEmpty()) {
             outcome_.incomplete.append(result + QStringLiteral(" (") + missing + u')');
         }
     }
 }
 
 void ConversionRun::allInOneMode() {
-    const QString joinedText = temp(QStringLiteral("output.txt"));
-    const QString text = temp(QStringLiteral("output1.txt"));
+    const QString text = temp(QStringLiteral("document.txt"));
     listForm_ = false;
     joining_ = true;
     const int rows = in_.documents.count();
@@ -515,12 +533,26 @@ void ConversionRun::allInOneMode() {
     }
     clock_.restart();
 
-    QFile joined(joinedText);
-    proc_->step([&] {
-        if (!joined.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw AppError::cannotWrite(joinedText, joined.errorString());
+    // Documents that follow each other with the same voice share one part.
+    QList<SpokenPart> parts;
+    QFile joined;
+    const auto partFor = [&](const DocumentVoice& voice) {
+        if (!parts.isEmpty() && parts.last().voice.voice.key() == voice.voice.key() &&
+            parts.last().voice.language == voice.language) {
+            return;
         }
-    });
+        joined.close();
+        if (joined.error() != QFileDevice::NoError) {
+            throw AppError::cannotWrite(joined.fileName(), joined.errorString());
+        }
+        parts.append({temp(QStringLiteral("output%1.txt").arg(parts.size() + 1)), voice});
+        joined.setFileName(parts.last().text);
+        if (!joined.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            throw AppError::cannotWrite(parts.last().text, joined.errorString());
+        }
+    };
+    QStringList languages;
+    QStringList described;
     QStringList missing;
     QStringList spoken;  // the documents that gave text
     QStringList titles;
@@ -537,6 +569,7 @@ void ConversionRun::allInOneMode() {
         QString failure = extract(document, text, info, PlanChapters(info, in_.pages, title));
         if (failure.isEmpty()) {
             proc_->step([&] {
+                partFor(voice_);
                 if (appendFile(text, joined) > 0) {
                     joined.write("\r\n");
                 } else {
@@ -549,6 +582,14 @@ void ConversionRun::allInOneMode() {
             spoken.append(document);
             titles.append(title);
             authors.insert(info.author);
+            for (const QString& language : LanguageTagOf(voice_)) {
+                if (!languages.contains(language)) {
+                    languages.append(language);
+                }
+            }
+            if (!described.contains(voice_.description())) {
+                described.append(voice_.description());
+            }
             if (!missingPages_.isEmpty()) {
                 missing.append(document + QStringLiteral(": ") + missingPages_);
             }
@@ -559,20 +600,25 @@ void ConversionRun::allInOneMode() {
     const bool written = proc_->step([&] {
         joined.close();
         if (joined.error() != QFileDevice::NoError) {
-            throw AppError::cannotWrite(joinedText, joined.errorString());
+            throw AppError::cannotWrite(joined.fileName(), joined.errorString());
         }
     });
-    waitUntilListed(joinedText);
+    const auto dropParts = [&parts] {
+        for (const SpokenPart& part : parts) {
+            DeleteFileQuietly(part.text);
+        }
+    };
     if (!written) {
+        dropParts();
         notProduced(result, proc_->lastFailure());
         return;
     }
-    if (spoken.isEmpty() || !PathExists(joinedText)) {
-        DeleteFileQuietly(joinedText);
+    if (spoken.isEmpty() || parts.isEmpty()) {
+        dropParts();
         return;
     }
     if (wouldOverwriteADocument(result)) {
-        DeleteFileQuietly(joinedText);
+        dropParts();
         notProduced(result, QStringLiteral("it would replace a listed document"));
         return;
     }
@@ -582,20 +628,23 @@ void ConversionRun::allInOneMode() {
     tags_.artist = authors.size() == 1 ? *authors.cbegin() : QString();
     tags_.album = tags_.title;
     tags_.comment = QStringLiteral("Spoken from ") + namesOf(spoken);
+    tags_.languages = languages;
     listForm_ = true;
-    if (convertInto(result, result) && !missing.isEmpty()) {
+    spokenAs_ = described.join(QStringLiteral("; "));
+    if (convertInto(result, result, parts) && !missing.isEmpty()) {
         outcome_.incomplete.append(result + QStringLiteral(" (") +
                                    missing.join(QStringLiteral("; ")) + u')');
     }
 }
 
-bool ConversionRun::convertInto(const QString& result, const QString& what) {
+bool ConversionRun::convertInto(const QString& result, const QString& what,
+                                const QList<SpokenPart>& parts) {
     const FileStamp before = StampOf(result);
     failure_.clear();
     const bool converted = proc_->step([&] {
         advance();
         pump();
-        convertText(result);
+        convertText(result, parts);
     });
     if (!converted) {
         failure_ = proc_->lastFailure();
@@ -608,26 +657,43 @@ bool ConversionRun::convertInto(const QString& result, const QString& what) {
             cx_.produced(result);
         }
         outcome_.chapters.insert(result, static_cast<int>(tags_.chapters.size()));
+        outcome_.spokenAs.insert(result, spokenAs_);
         return true;
     }
     notProduced(what, failure_.isEmpty() ? kNotEncoded : failure_);
     return false;
 }
 
-void ConversionRun::convertText(const QString& result) {
-    const QString text = temp(QStringLiteral("output.txt"));
-    int pieces = 1;
-    const bool cut = proc_->step([&] {
-        pieces = CutIntoPieces(cx_.host, in_.store, in_.rate.value(), text, in_.voices.language(),
-                               &failure_);
-    });
-    if (!cut) {
-        failure_ = proc_->lastFailure();
+void ConversionRun::convertText(const QString& result, const QList<SpokenPart>& parts) {
+    // Every part is cut into pieces, each spoken with its part's voice.
+    struct Piece {
+        QString text;
+        SpeakSettings voice;
+    };
+    QList<Piece> toSpeak;
+    for (const SpokenPart& part : parts) {
+        int count = 1;
+        const bool cut = proc_->step([&] {
+            count = CutIntoPieces(cx_.host, in_.store, in_.rate.value(), part.text,
+                                  SymbolsFor(part.voice), &failure_);
+        });
+        if (!cut) {
+            failure_ = proc_->lastFailure();
+        }
+        if (!failure_.isEmpty()) {
+            return;
+        }
+        SpeakSettings voice;
+        voice.voice = part.voice.voice.key();
+        voice.volume = in_.volume.value();
+        voice.rate = in_.rate.value();
+        voice.speakers = jobs_;
+        voice.scratchFolder = work_->path();
+        for (int p = 1; p <= count; ++p) {
+            toSpeak.append({PieceFileName(part.text, p), voice});
+        }
     }
-    if (!failure_.isEmpty()) {
-        return;
-    }
-    const SpeakSettings voice{in_.voices.index(), in_.volume.value(), in_.rate.value()};
+    const int pieces = static_cast<int>(toSpeak.size());
 
     // The engine speaks while encoders work on what it has already said, on every core.
     EncoderPool pool(jobs_, stallSeconds_);
@@ -657,8 +723,8 @@ void ConversionRun::convertText(const QString& result) {
     // The share of the run done grows with the text given to the engine.
     QList<qint64> pieceBytes;
     qint64 allBytes = 0;
-    for (int p = 1; p <= pieces; ++p) {
-        pieceBytes.append(QFileInfo(PieceFileName(text, p)).size());
+    for (const Piece& p : toSpeak) {
+        pieceBytes.append(QFileInfo(p.text).size());
         allBytes += pieceBytes.last();
     }
     qint64 bytesBefore = 0;
@@ -666,14 +732,14 @@ void ConversionRun::convertText(const QString& result) {
         showShare(allBytes > 0 ? static_cast<double>(bytesBefore + bytes) / allBytes : 1.0);
     };
     for (piece = 1; piece <= pieces && failure_.isEmpty(); ++piece) {
-        const QString pieceText = PieceFileName(text, piece);
+        const Piece& spoken = toSpeak[piece - 1];
         bytesBefore += piece > 1 ? pieceBytes[piece - 2] : 0;
         const bool done = proc_->step([&] {
             advance();
             pump();
-            failure_ =
-                SpeakToSegments(cx_.host, cx_.engine, pieceText, voice, segmenting, &cx_.stop);
-            DeleteFileQuietly(pieceText);
+            failure_ = SpeakToSegments(cx_.host, cx_.engine, spoken.text, spoken.voice, segmenting,
+                                       &cx_.stop);
+            DeleteFileQuietly(spoken.text);
             if (failure_.isEmpty()) {
                 advance();
                 pump();

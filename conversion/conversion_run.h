@@ -7,17 +7,20 @@
 
 #include <QHash>
 #include <functional>
+#include <memory>
 
 #include "base/run_and_wait.h"
 #include "conversion/audio_tags.h"
 #include "conversion/chapter_clock.h"
 #include "conversion/chapter_plan.h"
 #include "conversion/run_outcome.h"
+#include "speech/voice_list.h"
 
 namespace pv {
 
 class DocumentList;
 class EncoderPool;
+class LanguageGuesser;
 class OutputOptions;
 class PageRanges;
 class Procedure;
@@ -90,10 +93,17 @@ class ConversionRun {
     bool alreadyFinished(const QString& result, const QString& fingerprint);
     // Chapter times from the encoded segments' own lengths, and the tag for `segments`.
     QByteArray finishTags(const QStringList& segments);
-    // Converts output.txt into `result`; records and returns whether the MP3 was made.
-    bool convertInto(const QString& result, const QString& what);
-    // Cuts, speaks, encodes and joins output.txt into `result`; sets failure_ when it cannot.
-    void convertText(const QString& result);
+    // A text to speak, made ready for its voice.
+    struct SpokenPart {
+        QString text;
+        DocumentVoice voice;
+    };
+    // Converts the parts, in order, into `result`; records and returns whether the MP3 was made.
+    bool convertInto(const QString& result, const QString& what, const QList<SpokenPart>& parts);
+    // Cuts, speaks, encodes and joins the parts into `result`; sets failure_ when it cannot.
+    void convertText(const QString& result, const QList<SpokenPart>& parts);
+    // The language of the document whose text is in `extracted`, and the voice for it.
+    DocumentVoice chooseVoice(const QString& extracted, const BookInfo& info);
     WaitProgress toolProgress(const QString& outputFile);
     // Waits, pumping, until every segment is encoded, with the usual waiting counter.
     void waitForEncoders(EncoderPool& pool);
@@ -126,6 +136,9 @@ class ConversionRun {
     int jobs_ = 1;                  // encoders at once
     QString failure_;               // why the document being converted produced no MP3
     QString missingPages_;          // "2 of 86 pages are missing" for the document being converted
+    std::shared_ptr<LanguageGuesser> guesser_;  // loaded at the first document that needs it
+    DocumentVoice voice_;                       // of the document last extracted
+    QString spokenAs_;                          // the result's languages and voices
     // The result being made: its tag, and where its chapters start.
     AudioTags tags_;
     ChapterClock clock_;

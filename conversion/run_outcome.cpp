@@ -19,13 +19,25 @@ QStringList withChapters(const QStringList& results, const QHash<QString, int>& 
     return lines;
 }
 
+// Each result with how it was spoken and its chapter count.
+QStringList withVoices(const RunOutcome& outcome) {
+    QStringList lines;
+    for (const QString& result : outcome.produced) {
+        const QString spokenAs = outcome.spokenAs.value(result);
+        lines.append(result + QStringLiteral(" \u2014 ") +
+                     (spokenAs.isEmpty() ? QString() : spokenAs + QStringLiteral(", ")) +
+                     chapterCount(outcome.chapters.value(result)));
+    }
+    return lines;
+}
+
 }  // namespace
 
 QString DoneMessage(const RunOutcome& outcome) {
     QString text = QStringLiteral("Done.");
     if (!outcome.produced.isEmpty()) {
         text += QStringLiteral("\r\n\r\nMP3 files made:\r\n") +
-                withChapters(outcome.produced, outcome.chapters).join(QStringLiteral("\r\n"));
+                withVoices(outcome).join(QStringLiteral("\r\n"));
     }
     if (!outcome.alreadyDone.isEmpty()) {
         text += QStringLiteral(

@@ -17,12 +17,15 @@ struct RunOutcome {
     QStringList renamed;      // "document -> result" where a name was taken already
     QStringList alreadyDone;  // results an earlier run finished the same way, left as they were
     QHash<QString, int> chapters;  // of each result produced or already done
+    // Of each result produced: its languages and voices, "German, eSpeak NG German".
+    QHash<QString, QString> spokenAs;
     bool complete() const {
         return ran && !stopped && notProduced.isEmpty() && incomplete.isEmpty();
     }
 };
 
-// "Done." and, after it, the MP3 files made with their chapter counts, those left as they were,
+// "Done." and, after it, the MP3 files made with their languages, voices and chapter counts
+// ("book.mp3 — German, eSpeak NG German, 12 chapters"), those left as they were,
 // those renamed or incomplete, and the documents that produced none, each with its reason.
 QString DoneMessage(const RunOutcome& outcome);
 

@@ -141,45 +141,50 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
         wav.open(segmenting.pathOf(segment));
     };
     std::atomic<qint64> given{0};
-    auto speaking = std::async(std::launch::async, [&] {
+    SpeechOutput output;
+    output.samples = [&](const short* samples, int count) {
+        if (stopped()) {
+            return false;
+        }
+        try {
+            wav.append(samples, count);
+            return true;
+        } catch (...) {
+            writeError = std::current_exception();
+            writeFailed = true;
+            return false;
+        }
+    };
+    output.marks = [&](int mark, qint64 sample) {
+        const std::lock_guard lock(finishedLock);
+        marks.append({mark, segmenting.pathOf(segment), std::max<qint64>(0, sample - segmentBase)});
+    };
+    // A segment ends between two chunks, counted in audio, so the cuts fall in the same places
+    // at every run.
+    output.chunkSpoken = [&] {
+        if (segmenting.samplesPerSegment <= 0 || writeFailed ||
+            wav.samplesWritten() < segmenting.samplesPerSegment) {
+            return;
+        }
+        // Holds the engine while too many segments wait for an encoder.
+        while (segmenting.mayGoOn && !segmenting.mayGoOn() && !stopped()) {
+            std::this_thread::sleep_for(kPumpInterval);
+        }
+        try {
+            startNextSegment();
+        } catch (...) {
+            writeError = std::current_exception();
+            writeFailed = true;
+        }
+    };
+    output.stopped = [&] { return stopped() || writeFailed; };
+    auto spoken = std::async(std::launch::async, [&] {
         PieceReader reader(piece, given);
         engine.speak(
             [&](QString& chunk) {
-                if (segmenting.samplesPerSegment > 0 && !writeFailed &&
-                    wav.samplesWritten() >= segmenting.samplesPerSegment) {
-                    // Holds the engine while too many segments wait for an encoder.
-                    while (segmenting.mayGoOn && !segmenting.mayGoOn() && !stopped()) {
-                        std::this_thread::sleep_for(kPumpInterval);
-                    }
-                    try {
-                        startNextSegment();
-                    } catch (...) {
-                        writeError = std::current_exception();
-                        writeFailed = true;
-                        return false;
-                    }
-                }
-                return piece.isOpen() && !stopped() && reader.next(chunk);
+                return piece.isOpen() && !stopped() && !writeFailed && reader.next(chunk);
             },
-            settings,
-            [&](const short* samples, int count) {
-                if (stopped()) {
-                    return false;
-                }
-                try {
-                    wav.append(samples, count);
-                    return true;
-                } catch (...) {
-                    writeError = std::current_exception();
-                    writeFailed = true;
-                    return false;
-                }
-            },
-            [&](int mark, qint64 sample) {
-                const std::lock_guard lock(finishedLock);
-                marks.append(
-                    {mark, segmenting.pathOf(segment), std::max<qint64>(0, sample - segmentBase)});
-            });
+            settings, output);
     });
     const auto handOn = [&] {
         QStringList ready;
@@ -203,7 +208,7 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
             }
         }
     };
-    while (speaking.wait_for(kPumpInterval) != std::future_status::ready) {
+    while (spoken.wait_for(kPumpInterval) != std::future_status::ready) {
         host.pumpEvents();
         handOn();
         if (segmenting.whileWaiting) {
@@ -217,7 +222,7 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     }
     QString failure = readable ? QString() : proc.lastFailure();
     try {
-        speaking.get();
+        spoken.get();
     } catch (const VoiceUnavailable& e) {
         host.message(VoiceAdvice(e.description()));
         failure = e.description();

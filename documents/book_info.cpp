@@ -173,6 +173,8 @@ void ParseMetadata(const QByteArray& text, BookInfo& info) {
             info.title = value;
         } else if (key == "author") {
             info.author = value;
+        } else if (key == "language" || key == "lang") {
+            info.language = value;
         }
     }
 }

@@ -19,6 +19,7 @@ struct OutlineEntry {
 struct BookInfo {
     QString title;                // the metadata's Title; "" when there is none
     QString author;               // the metadata's Author
+    QString language;             // the metadata's Language ("de", "ger"), when it has one
     int pageCount = 0;            // 0 when the pages could not be listed
     QList<OutlineEntry> outline;  // every entry, parents before their children, in order
 };

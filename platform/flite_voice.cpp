@@ -174,8 +174,8 @@ QList<VoiceInfo> FliteVoices() {
     QList<VoiceInfo> list;
     for (const BuiltInVoice& v : kVoices) {
         const QString name = QString::fromLatin1(v.name);
-        list.append(VoiceInfo{QStringLiteral("Flite %1 (English, US)").arg(name), name,
-                              QStringLiteral("flite/") + name, QStringLiteral("en-us")});
+        list.append(VoiceInfo{QStringLiteral("Flite %1 (English, US)").arg(name), name, name,
+                              QStringLiteral("en-us"), QString::fromLatin1(VoiceKey::kFlite)});
     }
     return list;
 }

@@ -1,5 +1,9 @@
 #include "platform/speech_engine.h"
 
+#include "platform/flite_voice.h"
+#include "platform/speaker_groups.h"
+#include "platform/speaker_process.h"
+
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
@@ -12,43 +16,13 @@ namespace pv {
 namespace {
 
 constexpr int kNormalWordsPerMinute = 175;
+// Text per speaker program: enough that starting it costs little beside speaking.
+constexpr qint64 kGroupBytes = 12 * 1024;
 
 QString statusText(espeak_ng_STATUS status) {
     char buffer[512] = {};
     espeak_ng_GetStatusCodeMessage(status, buffer, sizeof buffer);
     return QString::fromLocal8Bit(buffer);
-}
-
-// Where one speaking call's audio and marks go, and how much audio it has made so far.
-struct SynthTarget {
-    const SampleSink& sink;
-    const MarkSink& marks;
-    int sampleRate;
-    qint64 samples = 0;      // made by this speaking call
-    qint64 chunkStarts = 0;  // where the chunk being synthesised began
-};
-
-int synthCallback(short* samples, int count, espeak_EVENT* events) {
-    auto* target = static_cast<SynthTarget*>(events != nullptr ? events->user_data : nullptr);
-    if (target == nullptr) {
-        return 0;
-    }
-    if (target->marks) {
-        for (const espeak_EVENT* e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-            if (e->type == espeakEVENT_MARK && e->id.name != nullptr) {
-                // The event's time counts from the start of its chunk.
-                const qint64 at =
-                    target->chunkStarts + qint64{e->audio_position} * target->sampleRate / 1000;
-                target->marks(QByteArray(e->id.name).toInt(),
-                              std::min(at, target->samples + count));
-            }
-        }
-    }
-    if (samples == nullptr || count <= 0) {
-        return 0;
-    }
-    target->samples += count;
-    return target->sink(samples, count) ? 0 : 1;
 }
 
 QString escapeMarkup(QStringView text) {
@@ -82,6 +56,18 @@ QString escapeMarkup(QStringView text) {
 
 }  // namespace
 
+VoiceKey VoiceKey::Parse(const QString& text) {
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0) {
+        return VoiceKey{QString::fromLatin1(kEspeak), text};
+    }
+    return VoiceKey{text.left(colon), text.mid(colon + 1)};
+}
+
+QString VoiceKey::text() const {
+    return engine + u':' + identifier;
+}
+
 SpeechEngine::SpeechEngine() {
     ok_ = initialise();
 }
@@ -91,6 +77,12 @@ SpeechEngine::SpeechEngine() {
 SpeechEngine::~SpeechEngine() = default;
 
 bool SpeechEngine::initialise() {
+    speaker_ = SpeakerProgram();
+    if (speaker_.isEmpty()) {
+        reason_ = QStringLiteral("The speaker program pagevoice-speaker is not installed");
+        return false;
+    }
+    // Here only to list the voices: speaking happens in the speaker program.
     espeak_ng_InitializePath(nullptr);  // honours ESPEAK_DATA_PATH
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&context);
@@ -102,7 +94,6 @@ bool SpeechEngine::initialise() {
         reason_ = statusText(status);
         return false;
     }
-    espeak_SetSynthCallback(&synthCallback);
     sampleRate_ = espeak_ng_GetSampleRate();
     return true;
 }
@@ -118,6 +109,21 @@ int SpeechEngine::sampleRate() {
     return ready() ? sampleRate_ : 0;
 }
 
+QList<VoiceInfo> SpeechEngine::espeakVoices() {
+    QList<VoiceInfo> list;
+    const espeak_VOICE** all = espeak_ListVoices(nullptr);
+    for (int i = 0; all != nullptr && all[i] != nullptr; ++i) {
+        const QString name = QString::fromUtf8(all[i]->name);
+        // `languages` is a priority byte, then the language's name; the first is its own.
+        const char* language =
+            all[i]->languages != nullptr && all[i]->languages[0] != 0 ? all[i]->languages + 1 : "";
+        list.append(VoiceInfo{QStringLiteral("eSpeak NG ") + QString(name).replace(u'_', u' '),
+                              name, QString::fromUtf8(all[i]->identifier),
+                              QString::fromUtf8(language)});
+    }
+    return list;
+}
+
 QList<VoiceInfo> SpeechEngine::voices() {
     QString reason;
     if (!ready(&reason)) {
@@ -127,18 +133,8 @@ QList<VoiceInfo> SpeechEngine::voices() {
     if (!lock.owns_lock()) {
         return lastVoices_;  // busy speaking: the list as last read
     }
-    QList<VoiceInfo> list;
-    const espeak_VOICE** all = espeak_ListVoices(nullptr);
-    for (int i = 0; all != nullptr && all[i] != nullptr; ++i) {
-        const QString name = QString::fromUtf8(all[i]->name);
-        // `languages` is a priority byte, then the language's name; the first is its own.
-        const char* language =
-            all[i]->languages != nullptr && all[i]->languages[0] != 0 ? all[i]->languages + 1 : "";
-        list.append(VoiceInfo{QString(name).replace(u'_', u' '), name,
-                              QString::fromUtf8(all[i]->identifier), QString::fromUtf8(language)});
-    }
-    lastVoices_ = list;
-    return list;
+    lastVoices_ = espeakVoices() + FliteVoices();
+    return lastVoices_;
 }
 
 int SpeechEngine::DefaultVoiceIndex(const QList<VoiceInfo>& all) {
@@ -208,43 +204,29 @@ QString SpeechEngine::PauseMarkup(const QString& text, int wordsPerMinute) {
 }
 
 void SpeechEngine::speak(const ChunkSource& nextChunk, const SpeakSettings& settings,
-                         const SampleSink& sink, const MarkSink& marks) {
+                         const SpeechOutput& output) {
     QString reason;
     if (!ready(&reason)) {
         throw SpeechError(reason);
     }
     std::lock_guard lock(mutex_);
-    // Every call starts from the engine's default voice, as a fresh voice object would.
-    espeak_VOICE defaults{};
-    defaults.languages = "en";
-    espeak_ng_SetVoiceByProperties(&defaults);
-    if (settings.voiceIndex >= 0) {
-        const QList<VoiceInfo> all = voices();
-        if (settings.voiceIndex >= all.size()) {
-            throw VoiceUnavailable(QStringLiteral("The selected voice is no longer installed"));
-        }
-        const espeak_ng_STATUS status =
-            espeak_ng_SetVoiceByName(all[settings.voiceIndex].name.toUtf8().constData());
-        if (status != ENS_OK) {
-            throw VoiceUnavailable(statusText(status));
-        }
-    }
-    espeak_ng_SetParameter(espeakVOLUME, std::clamp(settings.volume, 0, 100), 0);
-    espeak_ng_SetParameter(espeakRATE, WordsPerMinute(settings.rate), 0);
-
-    SynthTarget target{sink, marks, sampleRate_};
+    SpeakerGroups groups(speaker_, settings);
     QString chunk;
-    while (nextChunk(chunk)) {
-        target.chunkStarts = target.samples;
-        const QByteArray utf8 =
-            (QStringLiteral("<speak>") + PauseMarkup(chunk, WordsPerMinute(settings.rate)) +
-             QStringLiteral("</speak>"))
-                .toUtf8();
-        const espeak_ng_STATUS status =
-            espeak_ng_Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0,
-                                 POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakSSML, nullptr, &target);
-        if (status != ENS_OK) {
-            throw SpeechError(statusText(status));
+    bool more = true;
+    while (true) {
+        while (more && groups.startedAhead() < std::max(1, settings.speakers)) {
+            QStringList chunks;
+            qint64 bytes = 0;
+            while (bytes < kGroupBytes && (more = nextChunk(chunk))) {
+                bytes += chunk.size();
+                chunks.append(chunk);
+            }
+            if (!chunks.isEmpty()) {
+                groups.start(chunks);
+            }
+        }
+        if (!groups.deliverFirst(output)) {
+            return;
         }
     }
 }

@@ -8,11 +8,26 @@
 
 namespace pv {
 
+// Which engine speaks a voice, and the engine's own name of it: stored as "espeak-ng:gmw/de",
+// "flite:rms". An empty key is eSpeak NG's default (English) voice.
+struct VoiceKey {
+    static constexpr char kEspeak[] = "espeak-ng";
+    static constexpr char kFlite[] = "flite";
+    QString engine = QString::fromLatin1(kEspeak);
+    QString identifier;  // "" with eSpeak NG: its default voice
+
+    static VoiceKey Parse(const QString& text);
+    QString text() const;
+    bool operator==(const VoiceKey&) const = default;
+};
+
 struct VoiceInfo {
-    QString displayName;  // the voice's name with "_" shown as a space
-    QString name;         // the engine's own name, used to select it
-    QString identifier;   // the voice file, such as "gmw/en"
+    QString displayName;  // what the user sees: "eSpeak NG German", "Flite rms (English, US)"
+    QString name;         // the engine's own name
+    QString identifier;   // the engine's identifier, such as "gmw/en" or "rms"
     QString language;     // the language it speaks first, such as "en-us" or "de"
+    QString engine = QString::fromLatin1(VoiceKey::kEspeak);
+    VoiceKey key() const { return {engine, identifier}; }
 };
 
 // The engine failed; carries its own description.
@@ -31,9 +46,13 @@ class VoiceUnavailable : public SpeechError {
 
 // What one speaking call needs besides the text.
 struct SpeakSettings {
-    int voiceIndex = -1;  // position in voices(); -1 keeps the engine's default voice
-    int volume = 100;     // 0..100, passed unchanged
-    int rate = 0;         // -10..10, a factor of 3 at each end
+    VoiceKey voice;    // the default: eSpeak NG's English voice
+    int volume = 100;  // 0..100, passed unchanged
+    int rate = 0;      // -10..10, a factor of 3 at each end
+    int speakers = 1;  // speaker programs at once
+    // Where the speaker programs' files go while they work; "" for the program's own temporary
+    // folder.
+    QString scratchFolder = {};
 };
 
 // Receives 16-bit mono samples at sampleRate() as they are made. Returns false to stop.
@@ -48,9 +67,17 @@ inline bool IsMark(QChar c) {
 }
 using MarkSink = std::function<void(int mark, qint64 sample)>;
 
-// The speech engine (eSpeak NG). The library keeps its state per process, so a program makes one
-// engine at a time and hands it to whoever speaks or lists voices. Only one caller speaks at a
-// time. While a
+// Where the audio of a speaking call goes, in the order of the text.
+struct SpeechOutput {
+    SampleSink samples;
+    MarkSink marks = {};
+    std::function<void()> chunkSpoken = {};  // the chunk's audio has all been given
+    std::function<bool()> stopped = {};      // asked while waiting: true ends the call
+};
+
+// The speech engines. Voices are listed here, but spoken by the speaker program: each group of
+// chunks in a fresh process, so that the same text gives the same samples however many calls came
+// before, and several groups at once on several cores. Only one caller speaks at a time. While a
 // piece is being spoken on a worker thread, the window may still ask for the voices: it then gets
 // the list as last read, rather than waiting for the piece to end.
 class SpeechEngine {
@@ -63,16 +90,17 @@ class SpeechEngine {
     // False, with the engine's reason, when there is no usable engine.
     bool ready(QString* reason = nullptr);
     int sampleRate();
-    // The installed voices in the engine's own order, the same on every call.
+    // The installed voices: eSpeak NG's in its own order, then Flite's; the same on every call.
     QList<VoiceInfo> voices();
-    // Position of the engine's own default voice (English) in a voice list; 0 when it has none.
+    // Position of eSpeak NG's own default voice (English) in a voice list; 0 when it has none.
     static int DefaultVoiceIndex(const QList<VoiceInfo>& voices);
 
-    // Speaks text with pause markup (runs of commas) into the sink. The text comes in chunks:
-    // `nextChunk` fills its argument and returns false when there is no more.
+    // Speaks text with pause markup (runs of commas) into the output. The text comes in chunks:
+    // `nextChunk` fills its argument and returns false when there is no more. Throws
+    // VoiceUnavailable for a voice that cannot be loaded, SpeechError when speaking fails.
     using ChunkSource = std::function<bool(QString& chunk)>;
-    void speak(const ChunkSource& nextChunk, const SpeakSettings& settings, const SampleSink& sink,
-               const MarkSink& marks = {});
+    void speak(const ChunkSource& nextChunk, const SpeakSettings& settings,
+               const SpeechOutput& output);
 
     // Words per minute for a rate of -10..10, within what the engine accepts.
     static int WordsPerMinute(int rate);
@@ -87,12 +115,14 @@ class SpeechEngine {
 
   private:
     bool initialise();
+    QList<VoiceInfo> espeakVoices();
 
-    std::recursive_mutex mutex_;
+    std::mutex mutex_;
     bool ok_ = false;
     QString reason_;
     QList<VoiceInfo> lastVoices_;
     int sampleRate_ = 0;
+    QString speaker_;  // the speaker program
 };
 
 }  // namespace pv

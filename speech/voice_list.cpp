@@ -4,6 +4,9 @@
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
 #include "platform/speech_engine.h"
+#include "speech/language_voices.h"
+
+#include <algorithm>
 
 namespace pv {
 
@@ -28,35 +31,82 @@ const QString VoiceList::kVoicesSearchUrl =
 const QString VoiceList::kLanguagesUrl =
     QStringLiteral("https://github.com/espeak-ng/espeak-ng/blob/master/docs/languages.md");
 
+const QString VoiceList::kAutomaticItem =
+    QStringLiteral("Automatic (the language of each document)");
+const QString VoiceList::kVoiceGoneMessage = QStringLiteral(
+    "The voice chosen before (%1) is no longer installed. Each document is now read in the voice "
+    "of its language: Automatic (the language of each document).");
+
+namespace {
+
+const QString kAutomatic = QString::fromLatin1(keys::kAutomaticVoice);
+const VoiceKey kEspeakEnglish{QString::fromLatin1(VoiceKey::kEspeak), QStringLiteral("gmw/en")};
+const VoiceKey kFliteRms{QString::fromLatin1(VoiceKey::kFlite), QStringLiteral("rms")};
+
+bool speaksEnglish(const VoiceInfo& voice) {
+    return voice.language == u"en" || voice.language.startsWith(u"en-");
+}
+
+bool isEnglish(const QString& code) {
+    return code == u"en" || code.startsWith(u"en-");
+}
+
+}  // namespace
+
+QString DocumentVoice::description() const {
+    if (languageName.isEmpty() && !fallback) {
+        return voice.displayName;  // picked by hand: the language did not matter
+    }
+    const QString language =
+        languageName.isEmpty() ? QStringLiteral("language not recognised") : languageName;
+    return language + QStringLiteral(", ") + voice.displayName +
+           (fallback ? QStringLiteral(" (the fallback voice)") : QString());
+}
+
 VoiceList::VoiceList(SpeechEngine& engine, SettingsStore& store, Host& host)
     : engine_(engine), store_(store), host_(host) {}
+
+int VoiceList::positionOf(const VoiceKey& key) const {
+    for (int i = 0; i < voices_.size(); ++i) {
+        if (voices_[i].key() == key) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+const VoiceInfo& VoiceList::englishDefault() const {
+    const int rms = positionOf(kFliteRms);
+    return voices_[rms >= 0 ? rms : std::max(0, positionOf(kEspeakEnglish))];
+}
 
 bool VoiceList::load() {
     bool failed = !engine_.ready();
     if (!failed) {
         items_.clear();
-        languages_.clear();
-        index_ = -1;
-        QList<VoiceInfo> voices;
+        voices_.clear();
+        english_.clear();
+        index_ = fallback_ = preferredEnglish_ = -1;
         try {
-            voices = engine_.voices();
-            for (const VoiceInfo& voice : voices) {
-                items_.append(voice.displayName);
-                languages_.append(voice.language);
-            }
+            voices_ = engine_.voices();
         } catch (const SpeechError&) {
             failed = true;
         }
-        try {
-            // Nothing stored yet: the engine's default voice rather than whichever language
-            // happens to sort first.
-            const int stored =
-                store_.readWholeNumber(keys::kVoiceIndex, SpeechEngine::DefaultVoiceIndex(voices));
-            if (stored >= 0 && stored < items_.size()) {
-                index_ = stored;
-            }
-        } catch (const AppError&) {
+        if (voices_.isEmpty()) {
             failed = true;
+        } else {
+            items_.append(kAutomaticItem);
+            for (const VoiceInfo& voice : voices_) {
+                items_.append(voice.displayName);
+                if (speaksEnglish(voice)) {
+                    english_.append(voice);
+                }
+            }
+            try {
+                restoreChoice();
+            } catch (const AppError&) {
+                failed = true;
+            }
         }
         emit changed();
     }
@@ -67,19 +117,177 @@ bool VoiceList::load() {
     return true;
 }
 
+void VoiceList::restoreChoice() {
+    const QString none;
+    const QString stored = store_.read(keys::kVoice, none);
+    if (stored == kAutomatic) {
+        index_ = 0;
+    } else if (!stored.isEmpty()) {
+        const int position = positionOf(VoiceKey::Parse(stored));
+        index_ = position + 1;
+        if (position < 0) {
+            host_.message(kVoiceGoneMessage.arg(stored));
+            store_.write(keys::kVoice, kAutomatic);
+        }
+    } else if (!store_.read(keys::kVoiceIndex, none).isEmpty()) {
+        // Written by a version that listed eSpeak NG's voices alone, without Automatic.
+        QList<VoiceInfo> before = voices_;
+        before.removeIf([](const VoiceInfo& v) { return v.engine != VoiceKey::kEspeak; });
+        const int old = store_.readWholeNumber(keys::kVoiceIndex, -1);
+        const bool known = old >= 0 && old < before.size();
+        index_ = known ? positionOf(before[old].key()) + 1 : 0;
+        store_.write(keys::kVoice, known ? before[old].key().text() : kAutomatic);
+    } else {
+        index_ = 0;
+    }
+
+    const int fallback = positionOf(VoiceKey::Parse(store_.read(keys::kFallbackVoice, none)));
+    fallback_ = fallback >= 0 ? fallback : std::max(0, positionOf(kEspeakEnglish));
+    const VoiceKey preferred = VoiceKey::Parse(store_.read(keys::kPreferredEnglishVoice, none));
+    const VoiceKey english = englishDefault().key();
+    for (int i = 0; i < english_.size(); ++i) {
+        if (english_[i].key() == preferred) {
+            preferredEnglish_ = i;
+            break;
+        }
+        if (english_[i].key() == english) {
+            preferredEnglish_ = i;  // unless the stored one comes later
+        }
+    }
+    if (preferredEnglish_ < 0 && !english_.isEmpty()) {
+        preferredEnglish_ = 0;
+    }
+}
+
+std::optional<VoiceInfo> VoiceList::picked() const {
+    if (index_ <= 0 || index_ > voices_.size()) {
+        return std::nullopt;
+    }
+    return voices_[index_ - 1];
+}
+
 QString VoiceList::language() const {
-    const QString language = languages_.value(index_);
-    return language.isEmpty() ? QStringLiteral("en") : language;
+    const std::optional<VoiceInfo> voice = picked();
+    return voice && !voice->language.isEmpty() ? voice->language : QStringLiteral("en");
+}
+
+DocumentVoice VoiceList::forDocument(const QString& code) const {
+    DocumentVoice chosen;
+    const std::optional<LanguageVoice> language = LanguageByCode(code);
+    if (language) {
+        chosen.languageName = language->name;
+        chosen.code = language->code;
+    }
+    if (const std::optional<VoiceInfo> voice = picked()) {
+        chosen.voice = *voice;
+        chosen.language = voice->language;
+        return chosen;
+    }
+    if (voices_.isEmpty()) {
+        return chosen;
+    }
+    int position = -1;
+    if (language && isEnglish(language->code) && !english_.isEmpty()) {
+        chosen.voice = english_[std::max(0, preferredEnglish_)];
+        chosen.language = QStringLiteral("en");
+        return chosen;
+    }
+    if (language) {
+        position = positionOf({QString::fromLatin1(VoiceKey::kEspeak), language->voice});
+    }
+    if (position >= 0) {
+        chosen.voice = voices_[position];
+        chosen.language = language->code;
+        return chosen;
+    }
+    chosen.voice = voices_[std::clamp(fallback_, 0, static_cast<int>(voices_.size()) - 1)];
+    chosen.language = chosen.voice.language;
+    chosen.fallback = true;
+    return chosen;
+}
+
+QString VoiceList::settingsText() const {
+    if (const std::optional<VoiceInfo> voice = picked()) {
+        return voice->key().text();
+    }
+    const auto keyAt = [](const QList<VoiceInfo>& list, int i) {
+        return i >= 0 && i < list.size() ? list[i].key().text() : QString();
+    };
+    return QStringList{kAutomatic, keyAt(voices_, fallback_), keyAt(english_, preferredEnglish_),
+                       forcedLanguage_}
+        .join(u' ');
+}
+
+void VoiceList::keepOldPositionInStep() {
+    // Older versions read a position in eSpeak NG's list: the picked voice there, else English.
+    const std::optional<VoiceInfo> voice = picked();
+    const VoiceKey key =
+        voice && voice->engine == VoiceKey::kEspeak ? voice->key() : kEspeakEnglish;
+    int position = 0;
+    for (const VoiceInfo& v : voices_) {
+        if (v.engine != VoiceKey::kEspeak) {
+            continue;
+        }
+        if (v.key() == key) {
+            store_.write(keys::kVoiceIndex, position);
+            return;
+        }
+        ++position;
+    }
 }
 
 void VoiceList::select(int index) {
-    if (index < -1 || index >= items_.size() || index == index_) {
+    if (index < 0 || index >= items_.size() || index == index_) {
         return;
     }
     index_ = index;
     emit changed();
     Procedure proc(host_, ReportLocation::ChooseVoice);
-    proc.step([&] { store_.write(keys::kVoiceIndex, index_); });
+    proc.step([&] {
+        const std::optional<VoiceInfo> voice = picked();
+        store_.write(keys::kVoice, voice ? voice->key().text() : kAutomatic);
+    });
+    proc.step([&] { keepOldPositionInStep(); });
+}
+
+void VoiceList::selectFallback(int index) {
+    if (index < 0 || index >= voices_.size() || index == fallback_) {
+        return;
+    }
+    fallback_ = index;
+    emit changed();
+    Procedure proc(host_, ReportLocation::ChooseVoice);
+    proc.step([&] { store_.write(keys::kFallbackVoice, voices_[index].key().text()); });
+}
+
+void VoiceList::selectPreferredEnglish(int index) {
+    if (index < 0 || index >= english_.size() || index == preferredEnglish_) {
+        return;
+    }
+    preferredEnglish_ = index;
+    emit changed();
+    Procedure proc(host_, ReportLocation::ChooseVoice);
+    proc.step([&] { store_.write(keys::kPreferredEnglishVoice, english_[index].key().text()); });
+}
+
+int VoiceList::find(const QString& wanted) const {
+    if (wanted.compare(kAutomatic, Qt::CaseInsensitive) == 0) {
+        return items_.isEmpty() ? -1 : 0;
+    }
+    bool isNumber = false;
+    const int index = wanted.toInt(&isNumber);
+    if (isNumber) {
+        return index >= 0 && index < items_.size() ? index : -1;
+    }
+    for (int i = 0; i < voices_.size(); ++i) {
+        const VoiceInfo& v = voices_[i];
+        if (v.displayName.compare(wanted, Qt::CaseInsensitive) == 0 ||
+            v.key().text().compare(wanted, Qt::CaseInsensitive) == 0 ||
+            v.name.compare(wanted, Qt::CaseInsensitive) == 0) {
+            return i + 1;
+        }
+    }
+    return -1;
 }
 
 void VoiceList::refresh() {

@@ -2,43 +2,83 @@
 
 #include <QObject>
 #include <QStringList>
+#include <optional>
 
 #include "base/report_location.h"
 #include "platform/host.h"
+#include "platform/speech_engine.h"
 
 namespace pv {
 
 class SettingsStore;
-class SpeechEngine;
 
-// "Voice Used": the installed voices in the engine's order, the choice remembered as a position.
+// The voice a document is spoken with, and why.
+struct DocumentVoice {
+    VoiceInfo voice;
+    QString language;       // what the text is made ready for: "de", "en-us"
+    QString code;           // the document's language, "de"; "" when not recognised
+    QString languageName;   // the document's language, "German"; "" when not recognised
+    bool fallback = false;  // spoken by the fallback voice: no voice of its language
+    // "German, eSpeak NG German"; "language not recognised, eSpeak NG English (the fallback
+    // voice)"; a voice picked by hand for a document of no known language: its name alone.
+    QString description() const;
+};
+
+// "Voice Used": "Automatic (the language of each document)", then the installed voices of every
+// engine. The choice is stored by engine and name. Beside it, the two voices Automatic falls back
+// on: the fallback voice and the preferred English voice.
 class VoiceList : public QObject {
     Q_OBJECT
   public:
     VoiceList(SpeechEngine& engine, SettingsStore& store, Host& host);
 
     const QStringList& items() const { return items_; }
-    int index() const { return index_; }  // -1: no selection
-    // The language the selected voice speaks ("en-us", "de"); English when none is selected.
+    int index() const { return index_; }  // -1: no selection; 0: Automatic
+    bool automatic() const { return index_ == 0; }
+    // The installed voices, without the Automatic entry: items()[i + 1] is voices()[i].
+    const QList<VoiceInfo>& voices() const { return voices_; }
+    // The hand-picked voice; nothing under Automatic.
+    std::optional<VoiceInfo> picked() const;
+    // The language the picked voice speaks ("en-us", "de"); English under Automatic.
     QString language() const;
+    // The voice for a document whose language is `code` ("de"; "" when not recognised).
+    DocumentVoice forDocument(const QString& code) const;
+    // A language every document is taken to be in, for this session only; "" to find each one's.
+    void forceLanguage(const QString& code) { forcedLanguage_ = code; }
+    const QString& forcedLanguage() const { return forcedLanguage_; }
+    // What of the choice changes the audio, for the record of how a result was made.
+    QString settingsText() const;
 
-    // Fills the list from the engine and restores the stored position. False, after telling the
+    // The fallback voice: any installed voice. The preferred English voice: one of
+    // englishVoices(). Positions in those lists.
+    int fallbackIndex() const { return fallback_; }
+    const QList<VoiceInfo>& englishVoices() const { return english_; }
+    int preferredEnglishIndex() const { return preferredEnglish_; }
+
+    // Fills the lists from the engine and restores the stored choices. False, after telling the
     // user, when there is no usable engine.
     bool load();
     // The user picked an entry.
     void select(int index);
+    void selectFallback(int index);
+    void selectPreferredEnglish(int index);
+    // The entry a command line names: "auto", a position in items(), a shown name or a stored
+    // key ("espeak-ng:gmw/de"); -1 when none matches.
+    int find(const QString& wanted) const;
 
     // "Refresh List", "Add Voices", "Add Lang".
     void refresh();
     void addVoices();
     void addLanguages();
 
+    static const QString kAutomaticItem;
     static const QString kNoVoicesMessage;
     static const QString kRefreshedMessage;
     static const QString kAddVoicesQuestion;
     static const QString kAddLanguagesQuestion;
     static const QString kVoicesSearchUrl;
     static const QString kLanguagesUrl;
+    static const QString kVoiceGoneMessage;
 
   signals:
     void changed();
@@ -46,13 +86,21 @@ class VoiceList : public QObject {
   private:
     // A Yes/No question; on Yes the web page opens.
     void askAndOpen(ReportLocation location, const QString& question, const QString& url);
+    int positionOf(const VoiceKey& key) const;  // in voices(); -1 when not installed
+    void restoreChoice();
+    void keepOldPositionInStep();
+    const VoiceInfo& englishDefault() const;
 
     SpeechEngine& engine_;
     SettingsStore& store_;
     Host& host_;
     QStringList items_;
-    QStringList languages_;
+    QList<VoiceInfo> voices_;
+    QList<VoiceInfo> english_;
     int index_ = -1;
+    int fallback_ = -1;          // in voices_
+    int preferredEnglish_ = -1;  // in english_
+    QString forcedLanguage_;
 };
 
 }  // namespace pv

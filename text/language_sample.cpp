@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIODevice>
 
+#include "documents/escape_decoder.h"
 #include "text/contents_pages.h"
 
 namespace pv {
@@ -53,7 +54,7 @@ QByteArray Collect(QIODevice& in, qint64 from) {
     }
     while (sample.size() < kLanguageSampleBytes && ReadLine(in, line)) {
         TrimCut(line);
-        const QString text = QString::fromUtf8(line).trimmed();
+        const QString text = DecodeEscapes(line).trimmed();
         if (text.isEmpty() || IsContentsLine(text) || IsContentsHeading(text)) {
             continue;
         }

@@ -13,6 +13,9 @@ class SpokenSymbols {
     static SpokenSymbols ForLanguage(const QString& language);
 
     bool hasWords() const { return row_ >= 0; }
+    // For an engine that reads bytes, not UTF-8: what is left after the words is spelled in ASCII.
+    void spellInAscii() { ascii_ = true; }
+    bool inAscii() const { return ascii_; }
     // The line with every symbol of the table written as words.
     QString say(const QString& line) const;
 
@@ -28,6 +31,7 @@ class SpokenSymbols {
     QString operators(const QString& line) const;
 
     int row_ = -1;  // the language's column in the word table; -1 when it has none
+    bool ascii_ = false;
 };
 
 // Digits grouped by a no-break or thin space ("10 000") become one number.

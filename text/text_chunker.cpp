@@ -1,5 +1,7 @@
 #include "text/text_chunker.h"
 
+#include "text/ascii_speech.h"
+
 #include <QFile>
 #include <algorithm>
 #include <string_view>
@@ -172,6 +174,9 @@ QString MarkupLine(const QString& input, const PauseCounts& pauses,
     QString line = input;
     line.remove(QStringLiteral("&#xa0;"));
     line = CleanTextLine(symbols.say(JoinDigitGroups(SentenceCaseOfCapitals(line))));
+    if (symbols.inAscii()) {
+        line = AsciiForSpeech(line);
+    }
     pauseBefore(line, u',', pauses.comma);
     pauseAfterSentences(line, pauses.period);
     if (!line.isEmpty() && !line.endsWith(u' ')) {
@@ -200,13 +205,12 @@ QString PieceFileName(const QString& textPath, int piece, const QString& extensi
 }
 
 int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QString& textPath,
-                  const QString& language, QString* failure) {
+                  const SpokenSymbols& symbols, QString* failure) {
     Procedure proc(host, ReportLocation::CutIntoPieces);
     PauseCounts pauses;
     proc.step([&] { pauses = PauseCounts::Read(store); });
     const PieceLimits limits = PieceLimits::ForRate(rate);
     const qint64 charLimit = static_cast<qint64>(limits.kiloChars) * 1024;
-    const SpokenSymbols symbols = SpokenSymbols::ForLanguage(language);
 
     QFile input(textPath);
     proc.step([&] {

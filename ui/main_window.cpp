@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -93,7 +94,7 @@ QString AboutText() {
     return QString::fromLatin1(kApplicationTitle) + u' ' + QString::fromLatin1(kVersion) +
            QStringLiteral(
                "\r\n\r\nTurns DjVu books into spoken-word MP3 audiobooks with the "
-               "eSpeak NG speech engine.\r\n\r\n") +
+               "eSpeak NG and Flite speech engines.\r\n\r\n") +
            QString::fromLatin1(kMakerWebSite);
 }
 
@@ -111,7 +112,7 @@ void MainWindow::buildControls() {
     columns->addLayout(left, 3);
     columns->addLayout(right, 2);
 
-    // Left column: the list, the preview, the buttons and the progress bar.
+    // Left column: the list, the preview, the voice, the buttons and the progress bar.
     documentList_ = new DocumentListView(session_.documents, session_.paths.programFolder);
     documentList_->setToolTip(kListHint);
     documentList_->header()->setStretchLastSection(false);
@@ -151,7 +152,7 @@ void MainWindow::buildControls() {
     progressRow->addWidget(advice);
     left->addLayout(progressRow);
 
-    // Right column: output options, sliders, pauses, voice.
+    // Right column: output options, sliders, pauses, what is read.
     QGroupBox* saveGroup = frame("saveGroup", QStringLiteral("Save Option"));
     auto* saveLayout = new QVBoxLayout(saveGroup);
     options_[2] = new QRadioButton(QStringLiteral("Save results &to this folder:"));
@@ -240,12 +241,33 @@ void MainWindow::buildControls() {
     voiceBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     voiceBox_->setMinimumContentsLength(kVoiceNameLetters);
     voiceLayout->addWidget(voiceBox_);
+    // The two voices Automatic falls back on, each with its label.
+    auto* fallbacks = new QFormLayout;
+    const auto smallVoiceBox = [&](const char* name, const QString& label) {
+        auto* box = new QComboBox;
+        box->setObjectName(QString::fromLatin1(name));
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(kVoiceNameLetters / 2);
+        auto* caption = new QLabel(label);
+        caption->setBuddy(box);
+        fallbacks->addRow(caption, box);
+        return box;
+    };
+    fallbackVoiceBox_ = smallVoiceBox("fallbackVoiceBox", QStringLiteral("&Fallback Voice"));
+    fallbackVoiceBox_->setToolTip(QStringLiteral(
+        "Under Automatic: the voice of a document whose language is not recognised or has no "
+        "voice."));
+    englishVoiceBox_ = smallVoiceBox("englishVoiceBox", QStringLiteral("Preferred &English Voice"));
+    englishVoiceBox_->setToolTip(
+        QStringLiteral("Under Automatic: the voice of English documents."));
+    voiceLayout->addLayout(fallbacks);
     auto* voiceButtons = new QHBoxLayout;
     voiceButtons->addWidget(button("refreshVoicesButton", QStringLiteral("&Refresh List")));
     voiceButtons->addWidget(button("addVoicesButton", QStringLiteral("Add &Voices")));
     voiceButtons->addWidget(button("addLanguagesButton", QStringLiteral("Add Lan&g")));
     voiceLayout->addLayout(voiceButtons);
-    right->addWidget(voiceGroup);
+    // Under the preview: the right column has no room left on a small screen.
+    left->insertWidget(2, voiceGroup);
     right->addStretch(1);
 }
 
@@ -294,9 +316,24 @@ void MainWindow::bindSession() {
         voiceBox_->clear();
         voiceBox_->addItems(session_.voices.items());
         voiceBox_->setCurrentIndex(session_.voices.index());
+        const auto fill = [](QComboBox* box, const QList<VoiceInfo>& voices, int index) {
+            const QSignalBlocker quiet(box);
+            box->clear();
+            for (const VoiceInfo& voice : voices) {
+                box->addItem(voice.displayName);
+            }
+            box->setCurrentIndex(index);
+        };
+        fill(fallbackVoiceBox_, session_.voices.voices(), session_.voices.fallbackIndex());
+        fill(englishVoiceBox_, session_.voices.englishVoices(),
+             session_.voices.preferredEnglishIndex());
     });
     connect(voiceBox_, &QComboBox::currentIndexChanged, this,
             [this](int index) { session_.voices.select(index); });
+    connect(fallbackVoiceBox_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { session_.voices.selectFallback(index); });
+    connect(englishVoiceBox_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { session_.voices.selectPreferredEnglish(index); });
     onPushButton("refreshVoicesButton", [this] { session_.voices.refresh(); });
     onPushButton("addVoicesButton", [this] { session_.voices.addVoices(); });
     onPushButton("addLanguagesButton", [this] { session_.voices.addLanguages(); });

@@ -76,6 +76,8 @@ class MainWindow : public QWidget {
     QLabel* volumeLabel_ = nullptr;
     QLabel* rateLabel_ = nullptr;
     QComboBox* voiceBox_ = nullptr;
+    QComboBox* fallbackVoiceBox_ = nullptr;
+    QComboBox* englishVoiceBox_ = nullptr;
     QCheckBox* skipFurnitureBox_ = nullptr;
     QCheckBox* skipContentsBox_ = nullptr;
     QCheckBox* skipFinishedBox_ = nullptr;

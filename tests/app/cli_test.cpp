@@ -38,11 +38,16 @@ class CliTest : public test::ScratchTest {
 TEST_F(CliTest, FollowsTheUsualConventions) {
     const Result help = cli({QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
-    for (const char* option :
-         {"--each", "--joined", "--output-folder", "--beside", "--voice", "--volume", "--rate",
-          "--period", "--comma", "--space", "--number", "--list-voices", "--version",
-          "--keep-page-furniture", "--skip-contents", "--print-text", "--null", "--skip-done",
-          "--pages"}) {
+    for (const char* option : {"--each",          "--joined",
+                               "--output-folder", "--beside",
+                               "--voice",         "--volume",
+                               "--rate",          "--period",
+                               "--comma",         "--space",
+                               "--number",        "--list-voices",
+                               "--version",       "--keep-page-furniture",
+                               "--skip-contents", "--print-text",
+                               "--null",          "--skip-done",
+                               "--pages",         "--language"}) {
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
     }
     const Result version = cli({QStringLiteral("--version")});
@@ -58,6 +63,8 @@ TEST_F(CliTest, FollowsTheUsualConventions) {
         {{"--volume", "loud", "a.djvu"}, "--volume"},
         {{"--period", "4", "a.djvu"}, "--period"},
         {{"--each", "--joined", "a.djvu"}, "exclude each other"},
+        {{"--language", "klingon", "a.djvu"}, "--language takes a language code"},
+        {{"--voice", "no such voice", "a.djvu"}, "no such voice"},
         {{"--voice", "No Such Voice", "a.djvu"}, "no such voice"},
         {{"--voice", "9999", "a.djvu"}, "no such voice"},
         {{"--pages", "3-1", "a.djvu"}, "--pages takes page numbers and ranges"},
@@ -75,7 +82,12 @@ TEST_F(CliTest, ListsTheVoicesMarkingTheSelectedOne) {
     EXPECT_EQ(r.code, 0);
     EXPECT_GT(r.out.count(u'\n'), 10);
     EXPECT_EQ(r.out.count(u'*'), 1);
-    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("\\* +\\d+  English"))));
+    EXPECT_TRUE(r.out.contains(QRegularExpression(
+        QStringLiteral("\\* +0  Automatic \\(the language of each document\\)"))))
+        << "the default";
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("\\d+  eSpeak NG German\n"))));
+    EXPECT_TRUE(
+        r.out.contains(QRegularExpression(QStringLiteral("\\d+  Flite rms \\(English, US\\)"))));
 }
 
 TEST_F(CliTest, ConvertsDocumentsWithoutChangingTheUsersSettings) {
@@ -94,7 +106,10 @@ TEST_F(CliTest, ConvertsDocumentsWithoutChangingTheUsersSettings) {
     EXPECT_EQ(r.out, out + "/a b.mp3\n");
     EXPECT_TRUE(r.err.contains("Processing: a b.djvu"));
     EXPECT_TRUE(
-        r.err.trimmed().endsWith("Done.\n\nMP3 files made:\n" + out + "/a b.mp3 (no chapters)"))
+        r.err.trimmed().endsWith("Done.\n\nMP3 files made:\n" + out +
+                                 QString::fromUtf8("/a b.mp3 — language not recognised, eSpeak NG "
+                                                   "English (Great Britain) (the fallback voice), "
+                                                   "no chapters")))
         << r.err.toStdString();
     EXPECT_GT(test::DecodeMp3(out + "/a b.mp3").seconds(), 1.0);
     EXPECT_EQ(readFile(iniFile()), before) << "options given on the command line are not stored";
@@ -297,6 +312,34 @@ TEST_F(CliTest, TheWindowProgramWithoutADisplayAnswersHelpAndSaysWhereToTurn) {
     EXPECT_EQ(window.code, 1) << "an ordinary failure, not the toolkit's abort";
     EXPECT_TRUE(window.err.contains("no display")) << window.err.toStdString();
     EXPECT_TRUE(window.err.contains("pagevoice-cli"));
+}
+
+TEST_F(CliTest, EachRunGivesTheSameAudioAndALanguageCanBeForced) {
+    const QString book = path(QStringLiteral("in/book.djvu"));
+    QDir().mkpath(path(QStringLiteral("in")));
+    test::MakeDjvu(book, {QStringLiteral("Der Wärter stieg jeden Abend die lange Treppe hinauf.\n"
+                                         "Oben zündete er die Lampe an und sah über das Meer.\n"
+                                         "Die Schiffe fuhren weit draußen vorbei, und niemand "
+                                         "wusste, dass er dort wachte.\nIm Winter war der Wind "
+                                         "so kalt, dass ihm die Hände froren.")});
+    const QString out = makeFolder(QStringLiteral("out"));
+    const auto mp3 = [&] { return readFile(QStringLiteral("out/book.mp3")); };
+    const Result first =
+        cli({QStringLiteral("--voice"), QStringLiteral("auto"), QStringLiteral("-o"), out, book});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QString::fromUtf8("book.mp3 — German, eSpeak NG German")))
+        << first.err.toStdString();
+    const QByteArray made = mp3();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(cli({QStringLiteral("-o"), out, book}).code, 0);
+        EXPECT_EQ(mp3(), made) << "run " << i + 2;
+    }
+    const Result forced =
+        cli({QStringLiteral("--language"), QStringLiteral("ru"), QStringLiteral("-o"), out, book});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_TRUE(forced.err.contains(QString::fromUtf8("book.mp3 — Russian, eSpeak NG Russian")))
+        << forced.err.toStdString();
+    EXPECT_NE(mp3(), made);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ namespace {
 const QString kLighthouse =
     QStringLiteral("The keeper climbed the stairs.\nShe lit the lamp and watched the sea.\n");
 const QString kBread = QStringLiteral("Flour, water and salt.\nBake it for forty minutes.\n");
+// How the final message names a short document's voice: too little text to tell its language.
+const QString kFallback = QString::fromUtf8(
+    " — language not recognised, eSpeak NG English (Great Britain) (the fallback voice), ");
 
 class ConversionRunTest : public test::ScratchTest {
   protected:
@@ -77,8 +80,8 @@ TEST_F(ConversionRunTest, RefusesToStartWithoutDocumentsOrWithoutAFolder) {
     host.messages.clear();
     r = run();
     EXPECT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
-    EXPECT_EQ(host.messages,
-              QStringList{"Done.\r\n\r\nMP3 files made:\r\n" + path("a.mp3") + " (no chapters)"});
+    EXPECT_EQ(host.messages, QStringList{"Done.\r\n\r\nMP3 files made:\r\n" + path("a.mp3") +
+                                         kFallback + "no chapters"});
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("a.mp3"))));
 }
 
@@ -115,8 +118,8 @@ TEST_F(ConversionRunTest, EachDocumentBecomesAnMp3WithProgressThatCountsPerDocum
     EXPECT_FALSE(session->state.hourglass());
     EXPECT_FALSE(session->state.converting());
     EXPECT_EQ(host.messages,
-              QStringList{"Done.\r\n\r\nMP3 files made:\r\n" + path("out/a.mp3") +
-                          " (no chapters)\r\n" + path("out/Vol 1.mp3") + " (no chapters)"});
+              QStringList{"Done.\r\n\r\nMP3 files made:\r\n" + path("out/a.mp3") + kFallback +
+                          "no chapters\r\n" + path("out/Vol 1.mp3") + kFallback + "no chapters"});
 
     // The run's own working folder goes with everything in it.
     EXPECT_EQ(leftInTemp(), QStringList{});
@@ -205,8 +208,8 @@ TEST_F(ConversionRunTest, DocumentsWithoutAnMp3AreListedAfterDone) {
     // with an empty text instead: its decoding thread reports the error late. Either way the
     // document is listed with its reason.
     const QString noTextReason = QStringLiteral(" (no text could be extracted from it)");
-    const QString head = "Done.\r\n\r\nMP3 files made:\r\n" + outFolder +
-                         "/good.mp3 (no chapters)\r\n\r\nThese documents produced no MP3 "
+    const QString head = "Done.\r\n\r\nMP3 files made:\r\n" + outFolder + "/good.mp3" + kFallback +
+                         "no chapters\r\n\r\nThese documents produced no MP3 "
                          "file:\r\n" +
                          vanished + " (the file is missing or cannot be read)\r\n" + noText +
                          noTextReason + "\r\n";
@@ -412,41 +415,60 @@ class ChapterRunTest : public ConversionRunTest {
 
 TEST_F(ChapterRunTest, EachOutlineEntryIsAChapterStartingWhereItsHeadingIsSpoken) {
     const QString book = makeOutlinedBook(QStringLiteral("book.djvu"));
-    const double page1 = secondsOf(book, "1");
-    const double pages1to2 = secondsOf(book, "1-2");
-    const double page4 = secondsOf(book, "4");
-
-    session->documents.clear();
     session->documents.add(book);
     session->documents.add(makeDocument(QStringLiteral("plain.djvu"), {kBread}));
     const RunOutcome r = run();
     ASSERT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
     const QString result = outFolder + QStringLiteral("/book.mp3");
     EXPECT_EQ(r.chapters.value(result), 4);
-    EXPECT_TRUE(host.messages.last().contains(result + " (4 chapters)"));
-    EXPECT_TRUE(host.messages.last().contains(outFolder + "/plain.mp3 (no chapters)"));
+    EXPECT_TRUE(host.messages.last().contains(
+        result + QString::fromUtf8(" — English, Flite rms (English, US), 4 chapters")))
+        << host.messages.last().toStdString();
+    EXPECT_TRUE(
+        host.messages.last().contains(outFolder + "/plain.mp3" + kFallback + "no chapters"));
 
-    const AudioTags tags = ReadAudioTags(result);
+    AudioTags tags = ReadAudioTags(result);
     EXPECT_EQ(tags.title, QStringLiteral("The Lighth\u00f8use"));
     EXPECT_EQ(tags.artist, "Ann Lee");
     EXPECT_EQ(tags.album, tags.title);
     EXPECT_EQ(tags.comment, "Spoken from book.djvu");
+    EXPECT_EQ(tags.languages, QStringList{"eng"});
     EXPECT_EQ(tags.track, 1);
     EXPECT_EQ(tags.trackCount, 2);
     ASSERT_EQ(titlesOf(tags),
               (QStringList{"Preface", "Chapter One: The Lamp", "Blank plate", "Chapter Two"}));
     EXPECT_EQ(depthsOf(tags), (QList<int>{0, 0, 1, 0})) << "the outline's nesting is kept";
-    const auto at = [&tags](int i) { return tags.chapters[i].startMs / 1000.0; };
-    const double slack = 0.3;
-    EXPECT_NEAR(at(0), 0.0, slack);
-    // The heading is in the middle of page 2: after the page's first sentence.
-    EXPECT_GT(at(1), page1 + 1.0);
-    EXPECT_LT(at(1), pages1to2 - 1.0);
-    // Page 3 holds no text: its entry starts with page 4, whose heading is its first line.
-    EXPECT_NEAR(at(2), pages1to2, slack);
-    EXPECT_NEAR(at(3), pages1to2, slack);
-    EXPECT_NEAR(tags.lengthMs / 1000.0, pages1to2 + page4, 2 * slack);
-    EXPECT_NEAR(test::DecodeMp3(result).seconds(), pages1to2 + page4, 2 * slack);
+
+    // With every engine's voices a chapter starts where its heading is spoken.
+    QStringList voices{QStringLiteral("espeak-ng:gmw/en")};
+    for (const VoiceInfo& voice : session->voices.voices()) {
+        if (voice.engine == VoiceKey::kFlite) {
+            voices.append(voice.key().text());
+        }
+    }
+    for (const QString& voice : voices) {
+        SCOPED_TRACE(voice.toStdString());
+        session->voices.select(session->voices.find(voice));
+        const double page1 = secondsOf(book, "1");
+        const double pages1to2 = secondsOf(book, "1-2");
+        const double page4 = secondsOf(book, "4");
+        session->documents.clear();
+        session->documents.add(book);
+        ASSERT_TRUE(run().complete());
+        tags = ReadAudioTags(result);
+        ASSERT_EQ(tags.chapters.size(), 4);
+        const auto at = [&tags](int i) { return tags.chapters[i].startMs / 1000.0; };
+        const double slack = 0.3;
+        EXPECT_NEAR(at(0), 0.0, slack);
+        // The heading is in the middle of page 2: after the page's first sentence.
+        EXPECT_GT(at(1), page1 + 1.0);
+        EXPECT_LT(at(1), pages1to2 - 1.0);
+        // Page 3 holds no text: its entry starts with page 4, whose heading is its first line.
+        EXPECT_NEAR(at(2), pages1to2, slack);
+        EXPECT_NEAR(at(3), pages1to2, slack);
+        EXPECT_NEAR(tags.lengthMs / 1000.0, pages1to2 + page4, 2 * slack);
+        EXPECT_NEAR(test::DecodeMp3(result).seconds(), pages1to2 + page4, 2 * slack);
+    }
 
     const AudioTags plain = ReadAudioTags(outFolder + QStringLiteral("/plain.mp3"));
     EXPECT_EQ(plain.title, "plain") << "no metadata: the file's name";

@@ -105,24 +105,25 @@ TEST_F(SaveToWavTest, EachPauseSettingMakesTheAudioLongerThanTheOneBelow) {
 
 TEST_F(SaveToWavTest, VolumeAndRateChangeTheAudio) {
     const QString text = QStringLiteral("listen to the sound of this sentence being read aloud ");
-    const test::Audio loud = speak(text, {-1, 100, 0});
-    const test::Audio quiet = speak(text, {-1, 20, 0});
-    const test::Audio fast = speak(text, {-1, 100, 10});
-    const test::Audio slow = speak(text, {-1, 100, -10});
+    const test::Audio loud = speak(text, {{}, 100, 0});
+    const test::Audio quiet = speak(text, {{}, 20, 0});
+    const test::Audio fast = speak(text, {{}, 100, 10});
+    const test::Audio slow = speak(text, {{}, 100, -10});
     EXPECT_GT(test::Rms(loud), 3 * test::Rms(quiet));
     EXPECT_GT(slow.seconds(), 3 * fast.seconds());
 }
 
 TEST_F(SaveToWavTest, ASelectedVoiceSpeaksAndAMissingOneGetsTheAdvice) {
-    const int voices = static_cast<int>(engine().voices().size());
-    const test::Audio other = speak(QStringLiteral("hello there "), {voices - 1, 100, 0});
+    const test::Audio other =
+        speak(QStringLiteral("hello there "), {engine().voices().last().key(), 100, 0});
     EXPECT_GT(other.seconds(), 0.3);
     EXPECT_TRUE(host.messages.isEmpty());
 
-    const test::Audio none = speak(QStringLiteral("hello there "), {voices + 5, 100, 0});
+    const test::Audio none =
+        speak(QStringLiteral("hello there "), {VoiceKey::Parse("espeak-ng:xyz/none"), 100, 0});
     EXPECT_TRUE(none.valid) << "the WAV exists even when speaking fails";
     EXPECT_EQ(host.messages,
-              QStringList{"The selected voice is no longer installed\r\rPlease try selecting "
+              QStringList{"The specified espeak-ng voice does not exist\r\rPlease try selecting "
                           "another voice from the dropdown."});
 }
 

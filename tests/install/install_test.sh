@@ -17,6 +17,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 # The layout, file by file (the samples apart).
 expected="bin/pagevoice
 bin/pagevoice-cli
+libexec/pagevoice/pagevoice-speaker
 share/applications/$app_id.desktop
 share/bash-completion/completions/pagevoice-cli
 share/icons/hicolor/128x128/apps/$app_id.png
@@ -91,8 +92,9 @@ touch "$scratch/docs/a.djvu" "$scratch/docs/B.DJV" "$scratch/docs/notes.txt"
 [ "$(cd "$scratch" && complete_words pagevoice-cli -o docs/)" = "docs/Sub Folder" ] ||
     fail "folder completion"
 # Captured first: grep -q ends early, and under pipefail the writer's SIGPIPE would fail the test.
-voices=$(complete_words pagevoice-cli --voice Eng)
-grep -q '^English' <<<"$voices" || fail "voice completion: $voices"
+voices=$(complete_words pagevoice-cli --voice eSpeak)
+grep -q '^eSpeak\\ NG\\ English' <<<"$voices" || fail "voice completion: $voices"
+[ "$(complete_words pagevoice-cli --voice au)" = auto ] || fail "automatic voice completion"
 
 # The Debian package.
 (cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null)
@@ -101,11 +103,12 @@ deb=$(ls "$scratch"/package/pagevoice_*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in lame djvulibre-bin espeak-ng-data libexttextcat-data qt6-qpa-plugins libqt6widgets6 \
-    libespeak-ng1 libtag1v5 libc6; do
+    libespeak-ng1 libflite1 libexttextcat-2.0-0 libtag1v5 libc6; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/pagevoice ./usr/bin/pagevoice-cli "./usr/share/applications/$app_id.desktop" \
+for file in ./usr/bin/pagevoice ./usr/bin/pagevoice-cli ./usr/libexec/pagevoice/pagevoice-speaker \
+    "./usr/share/applications/$app_id.desktop" \
     "./usr/share/metainfo/$app_id.metainfo.xml" ./usr/share/man/man1/pagevoice.1.gz \
     "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
     ./usr/share/bash-completion/completions/pagevoice-cli; do

@@ -63,7 +63,8 @@ TEST(FliteVoices, ListsTheFourBuiltInVoices) {
         const QString name = QString::fromLatin1(names[i]);
         EXPECT_EQ(voices[i].name, name);
         EXPECT_EQ(voices[i].displayName, QStringLiteral("Flite %1 (English, US)").arg(name));
-        EXPECT_EQ(voices[i].identifier, QStringLiteral("flite/") + name);
+        EXPECT_EQ(voices[i].identifier, name);
+        EXPECT_EQ(voices[i].key().text(), QStringLiteral("flite:") + name);
         EXPECT_EQ(voices[i].language, QStringLiteral("en-us"));
     }
 }

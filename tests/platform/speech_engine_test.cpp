@@ -1,7 +1,10 @@
 #include "platform/speech_engine.h"
 
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QMap>
 #include <chrono>
 #include <future>
@@ -9,7 +12,9 @@
 namespace pv {
 namespace {
 
-TEST(SpeechEngine, TheVoiceListAnswersWhileAPieceIsSpoken) {
+using SpeechEngineTest = test::ScratchTest;
+
+TEST_F(SpeechEngineTest, TheVoiceListAnswersWhileAPieceIsSpoken) {
     SpeechEngine engine;
     ASSERT_TRUE(engine.ready());
     const QList<VoiceInfo> before = engine.voices();
@@ -27,14 +32,13 @@ TEST(SpeechEngine, TheVoiceListAnswersWhileAPieceIsSpoken) {
                 chunk = QStringLiteral("The keeper climbed the stairs.");
                 return !std::exchange(given, true);
             },
-            SpeakSettings{},
-            [&](const short*, int) {
+            SpeakSettings{}, SpeechOutput{[&](const short*, int) {
                 if (std::exchange(first, false)) {
                     inPiece.set_value();
                     released.wait();
                 }
                 return true;
-            });
+            }});
     });
     inPiece.get_future().wait();
 
@@ -51,7 +55,7 @@ TEST(SpeechEngine, TheVoiceListAnswersWhileAPieceIsSpoken) {
     }
 }
 
-TEST(SpeechEngine, AnEngineCanBeMadeAgainAfterTheLastOneEnded) {
+TEST_F(SpeechEngineTest, AnEngineCanBeMadeAgainAfterTheLastOneEnded) {
     QString first;
     {
         SpeechEngine engine;
@@ -83,15 +87,15 @@ qint64 speakChunks(SpeechEngine& engine, const QStringList& chunks, QMap<int, qi
             return true;
         },
         SpeakSettings{},
-        [&](const short*, int count) {
-            samples += count;
-            return true;
-        },
-        [&](int mark, qint64 sample) { marks->insert(mark, sample); });
+        SpeechOutput{[&](const short*, int count) {
+                         samples += count;
+                         return true;
+                     },
+                     [&](int mark, qint64 sample) { marks->insert(mark, sample); }});
     return samples;
 }
 
-TEST(SpeechEngine, AMarkReportsWhereItFallsInTheAudio) {
+TEST_F(SpeechEngineTest, AMarkReportsWhereItFallsInTheAudio) {
     SpeechEngine engine;
     ASSERT_TRUE(engine.ready());
     const QString first = QStringLiteral("The keeper climbed the long stairs of the tower. ");
@@ -118,6 +122,127 @@ TEST(SpeechEngine, AMarkReportsWhereItFallsInTheAudio) {
     // A mark is never spoken: the audio is as long as without it.
     EXPECT_NEAR(static_cast<double>(total), static_cast<double>(bothAlone + firstAlone),
                 0.05 * static_cast<double>(total));
+}
+
+// What one speaking call made: a digest of its samples, their number, the marks and where each
+// chunk's audio ended.
+struct Spoken {
+    QByteArray digest;
+    qint64 samples = 0;
+    QMap<int, qint64> marks;
+    QList<qint64> chunkEnds;
+};
+
+Spoken speakAll(SpeechEngine& engine, const QStringList& chunks, SpeakSettings settings) {
+    Spoken out;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    int next = 0;
+    engine.speak(
+        [&](QString& chunk) {
+            if (next >= chunks.size()) {
+                return false;
+            }
+            chunk = chunks[next++];
+            return true;
+        },
+        settings,
+        SpeechOutput{[&](const short* samples, int count) {
+                         hash.addData(QByteArrayView(reinterpret_cast<const char*>(samples),
+                                                     qsizetype{count} * 2));
+                         out.samples += count;
+                         return true;
+                     },
+                     [&](int mark, qint64 sample) { out.marks.insert(mark, sample); },
+                     [&] { out.chunkEnds.append(out.samples); }});
+    out.digest = hash.result();
+    return out;
+}
+
+// Enough chunks that they are spoken by several speaker programs, with marks along the way.
+QStringList manyChunks() {
+    QStringList chunks;
+    for (int i = 0; i < 40; ++i) {
+        chunks.append(QString(QChar(char16_t(kFirstMark + i))) +
+                      QStringLiteral("Chapter %1. The keeper climbed the long stairs of the old "
+                                     "tower, and then he lit the lamp and watched the grey sea "
+                                     "for a while before the night came down. ")
+                          .arg(i + 1)
+                          .repeated(4));
+    }
+    return chunks;
+}
+
+TEST_F(SpeechEngineTest, TheSameTextGivesTheSameSamplesHoweverManyCallsCameBefore) {
+    SpeechEngine engine;
+    ASSERT_TRUE(engine.ready());
+    const QStringList chunks = manyChunks();
+    SpeakSettings one;
+    one.speakers = 1;
+    SpeakSettings three = one;
+    three.speakers = 3;
+    const Spoken first = speakAll(engine, chunks, one);
+    ASSERT_GT(first.samples, 0);
+    ASSERT_EQ(first.marks.size(), chunks.size());
+    ASSERT_EQ(first.chunkEnds.size(), chunks.size()) << "each chunk's end is told, in order";
+    EXPECT_EQ(first.chunkEnds.last(), first.samples);
+    // Speaking something else in between changes nothing; nor does the number of speakers.
+    speakAll(engine, {QStringLiteral("Something else entirely, in between.")}, one);
+    for (const SpeakSettings& settings : {one, three, one}) {
+        const Spoken again = speakAll(engine, chunks, settings);
+        EXPECT_EQ(again.digest, first.digest) << settings.speakers << " speakers";
+        EXPECT_EQ(again.marks, first.marks);
+        EXPECT_EQ(again.chunkEnds, first.chunkEnds);
+    }
+    // Each mark falls at the end of the chunk before it.
+    for (int i = 1; i < chunks.size(); ++i) {
+        EXPECT_EQ(first.marks[i], first.chunkEnds[i - 1]) << i;
+    }
+}
+
+TEST_F(SpeechEngineTest, AnUnknownVoiceOrEngineIsReportedAsUnavailable) {
+    SpeechEngine engine;
+    for (const char* key : {"espeak-ng:xyz/none", "nosuch:voice"}) {
+        SpeakSettings settings;
+        settings.voice = VoiceKey::Parse(QString::fromLatin1(key));
+        EXPECT_THROW(speakAll(engine, {QStringLiteral("hello")}, settings), VoiceUnavailable)
+            << key;
+    }
+    EXPECT_TRUE(leftInTemp().isEmpty() || !leftInTemp().join(u' ').contains(u"speaker-"))
+        << "the speakers' files are gone";
+}
+
+TEST_F(SpeechEngineTest, AStopEndsTheSpeakersAndLeavesNoFiles) {
+    SpeechEngine engine;
+    bool stop = false;
+    int next = 0;
+    const QStringList chunks = manyChunks();
+    SpeakSettings settings;
+    settings.speakers = 2;
+    qint64 samples = 0;
+    int spokenChunks = 0;
+    engine.speak(
+        [&](QString& chunk) {
+            if (next >= chunks.size()) {
+                return false;
+            }
+            chunk = chunks[next++];
+            return true;
+        },
+        settings,
+        SpeechOutput{[&](const short*, int count) {
+                         samples += count;
+                         return true;
+                     },
+                     {},
+                     [&] {
+                         ++spokenChunks;
+                         stop = true;
+                     },
+                     [&] { return stop; }});
+    EXPECT_GT(samples, 0);
+    EXPECT_LT(spokenChunks, chunks.size()) << "the later groups were not waited for";
+    EXPECT_FALSE(leftInTemp().join(u' ').contains(u"speaker-"))
+        << leftInTemp().join(u' ').toStdString();
 }
 
 }  // namespace

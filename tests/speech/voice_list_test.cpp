@@ -10,39 +10,162 @@ namespace {
 
 class VoiceListTest : public test::ScratchTest {
   protected:
+    // Position of a voice in the list as the user sees it (Automatic first).
+    int itemOf(const VoiceList& voices, const char* key) {
+        for (int i = 0; i < voices.voices().size(); ++i) {
+            if (voices.voices()[i].key().text() == QLatin1String(key)) {
+                return i + 1;
+            }
+        }
+        return -1;
+    }
+    // eSpeak NG's voices alone, in its order: what the stored position counted in.
+    QList<VoiceInfo> espeakVoices() {
+        QList<VoiceInfo> list = engine().voices();
+        list.removeIf([](const VoiceInfo& v) { return v.engine != VoiceKey::kEspeak; });
+        return list;
+    }
     test::ScriptedHost host;
 };
 
-TEST_F(VoiceListTest, FillsInTheEnginesOrderAndRestoresTheStoredPosition) {
+TEST_F(VoiceListTest, AutomaticComesFirstThenEveryEnginesVoicesNamingTheEngine) {
     VoiceList voices(engine(), store(), host);
     ASSERT_TRUE(voices.load());
     const QList<VoiceInfo> installed = engine().voices();
-    ASSERT_EQ(voices.items().size(), installed.size());
+    ASSERT_EQ(voices.items().size(), installed.size() + 1);
+    EXPECT_EQ(voices.items()[0], "Automatic (the language of each document)");
     for (int i = 0; i < installed.size(); ++i) {
-        EXPECT_EQ(voices.items()[i], installed[i].displayName);
+        EXPECT_EQ(voices.items()[i + 1], installed[i].displayName);
+        EXPECT_TRUE(installed[i].displayName.startsWith(u"eSpeak NG ") ||
+                    installed[i].displayName.startsWith(u"Flite "))
+            << installed[i].displayName.toStdString();
     }
-    // Nothing stored: the engine's default voice, not whatever sorts first.
-    EXPECT_EQ(voices.index(), SpeechEngine::DefaultVoiceIndex(installed));
-    EXPECT_EQ(stored(keys::kVoiceIndex), "<none>") << "loading does not store";
-
-    const struct {
-        const char* stored;
-        int index;
-    } cases[] = {{"3", 3}, {"2.2", 2}, {"abc", 0}, {"99999", -1}, {"-4", -1}};
-    for (const auto& c : cases) {
-        store().write(keys::kVoiceIndex, QString::fromLatin1(c.stored));
-        ASSERT_TRUE(voices.load());
-        EXPECT_EQ(voices.index(), c.index) << c.stored;
-        EXPECT_EQ(stored(keys::kVoiceIndex), QString::fromLatin1(c.stored)) << "left as it was";
+    EXPECT_TRUE(voices.automatic()) << "the default for new settings";
+    EXPECT_EQ(stored(keys::kVoice), "<none>") << "loading does not store";
+    EXPECT_EQ(voices.voices()[voices.fallbackIndex()].key().text(), "espeak-ng:gmw/en");
+    ASSERT_FALSE(voices.englishVoices().isEmpty());
+    for (const VoiceInfo& english : voices.englishVoices()) {
+        EXPECT_TRUE(english.language.startsWith(u"en")) << english.displayName.toStdString();
     }
 }
 
-TEST_F(VoiceListTest, APickIsStoredAtOnce) {
+TEST_F(VoiceListTest, APickIsStoredByNameAndTheOldPositionKeptInStep) {
+    const QList<VoiceInfo> before = espeakVoices();
     VoiceList voices(engine(), store(), host);
     ASSERT_TRUE(voices.load());
-    voices.select(5);
-    EXPECT_EQ(stored(keys::kVoiceIndex), "5");
-    EXPECT_EQ(voices.index(), 5);
+    const int german = itemOf(voices, "espeak-ng:gmw/de");
+    ASSERT_GT(german, 0);
+    voices.select(german);
+    EXPECT_EQ(stored(keys::kVoice), "espeak-ng:gmw/de");
+    int oldGerman = -1;
+    for (int i = 0; i < before.size(); ++i) {
+        if (before[i].identifier == u"gmw/de") {
+            oldGerman = i;
+        }
+    }
+    EXPECT_EQ(stored(keys::kVoiceIndex), QString::number(oldGerman));
+    voices.select(0);
+    EXPECT_EQ(stored(keys::kVoice), "auto");
+    EXPECT_EQ(stored(keys::kVoiceIndex), QString::number(SpeechEngine::DefaultVoiceIndex(before)))
+        << "older versions read English for Automatic";
+
+    VoiceList again(engine(), store(), host);
+    store().write(keys::kVoice, QStringLiteral("espeak-ng:gmw/de"));
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again.index(), german) << "found by name, wherever it now is";
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST_F(VoiceListTest, TheOldPositionIsReadOnceAsTheVoiceItPointedAt) {
+    const QList<VoiceInfo> before = espeakVoices();
+    const struct {
+        const char* stored;
+        QString key;  // "" for Automatic
+    } cases[] = {{"3", before[3].key().text()},
+                 {"2.2", before[2].key().text()},
+                 {"abc", before[0].key().text()},
+                 {"99999", QString()},
+                 {"-4", QString()}};
+    for (const auto& c : cases) {
+        SettingsStore own(path(QStringLiteral("old-%1.ini").arg(QLatin1String(c.stored))));
+        own.write(keys::kVoiceIndex, QString::fromLatin1(c.stored));
+        VoiceList voices(engine(), own, host);
+        ASSERT_TRUE(voices.load());
+        const std::optional<VoiceInfo> picked = voices.picked();
+        EXPECT_EQ(picked ? picked->key().text() : QString(), c.key) << c.stored;
+        EXPECT_EQ(own.read(keys::kVoice, QString()), c.key.isEmpty() ? "auto" : c.key)
+            << "converted once";
+        EXPECT_EQ(own.read(keys::kVoiceIndex, QString()), QString::fromLatin1(c.stored))
+            << "left for older readers";
+    }
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST_F(VoiceListTest, AStoredVoiceThatIsGoneFallsBackToAutomaticWithOneMessage) {
+    store().write(keys::kVoice, QStringLiteral("espeak-ng:xyz/gone"));
+    VoiceList voices(engine(), store(), host);
+    ASSERT_TRUE(voices.load());
+    EXPECT_TRUE(voices.automatic());
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].contains(u"espeak-ng:xyz/gone"));
+    ASSERT_TRUE(voices.load());
+    EXPECT_EQ(host.messages.size(), 1) << "said once";
+}
+
+TEST_F(VoiceListTest, UnderAutomaticEachLanguageGetsItsVoice) {
+    VoiceList voices(engine(), store(), host);
+    ASSERT_TRUE(voices.load());
+    const QString preferred = voices.englishVoices()[voices.preferredEnglishIndex()].key().text();
+    const struct {
+        const char* code;
+        QString voice;
+        const char* name;
+        bool fallback;
+    } cases[] = {
+        {"de", "espeak-ng:gmw/de", "German", false}, {"ru", "espeak-ng:zle/ru", "Russian", false},
+        {"fr", "espeak-ng:roa/fr", "French", false}, {"en", preferred, "English", false},
+        {"", "espeak-ng:gmw/en", "", true},
+    };
+    for (const auto& c : cases) {
+        const DocumentVoice chosen = voices.forDocument(QString::fromLatin1(c.code));
+        EXPECT_EQ(chosen.voice.key().text(), c.voice) << c.code;
+        EXPECT_EQ(chosen.languageName, QString::fromLatin1(c.name)) << c.code;
+        EXPECT_EQ(chosen.fallback, c.fallback) << c.code;
+    }
+    EXPECT_EQ(voices.forDocument(QStringLiteral("de")).description(), "German, eSpeak NG German");
+    EXPECT_EQ(voices.forDocument(QString()).description(),
+              "language not recognised, eSpeak NG English (Great Britain) (the fallback voice)");
+
+    // The fallback and the preferred English voice are the user's to choose, and kept.
+    const int german = itemOf(voices, "espeak-ng:gmw/de") - 1;
+    voices.selectFallback(german);
+    EXPECT_EQ(stored(keys::kFallbackVoice), "espeak-ng:gmw/de");
+    EXPECT_EQ(voices.forDocument(QString()).voice.key().text(), "espeak-ng:gmw/de");
+    const int lastEnglish = static_cast<int>(voices.englishVoices().size()) - 1;
+    voices.selectPreferredEnglish(lastEnglish);
+    const QString chosenEnglish = voices.englishVoices()[lastEnglish].key().text();
+    EXPECT_EQ(stored(keys::kPreferredEnglishVoice), chosenEnglish);
+    VoiceList again(engine(), store(), host);
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again.forDocument(QStringLiteral("en")).voice.key().text(), chosenEnglish);
+    EXPECT_EQ(again.forDocument(QString()).voice.key().text(), "espeak-ng:gmw/de");
+
+    // A picked voice reads every document, whatever its language.
+    again.select(itemOf(again, "espeak-ng:zle/ru"));
+    EXPECT_EQ(again.forDocument(QStringLiteral("de")).voice.key().text(), "espeak-ng:zle/ru");
+    EXPECT_EQ(again.forDocument(QStringLiteral("de")).languageName, "German");
+}
+
+TEST_F(VoiceListTest, TheCommandLineNamesAVoiceSeveralWays) {
+    VoiceList voices(engine(), store(), host);
+    ASSERT_TRUE(voices.load());
+    const int german = itemOf(voices, "espeak-ng:gmw/de");
+    EXPECT_EQ(voices.find(QStringLiteral("auto")), 0);
+    EXPECT_EQ(voices.find(QStringLiteral("espeak-ng:gmw/de")), german);
+    EXPECT_EQ(voices.find(QStringLiteral("eSpeak NG German")), german);
+    EXPECT_EQ(voices.find(QString::number(german)), german);
+    EXPECT_EQ(voices.find(QStringLiteral("no such voice")), -1);
+    EXPECT_EQ(voices.find(QStringLiteral("100000")), -1);
 }
 
 TEST_F(VoiceListTest, RefreshAndTheAdviceButtons) {

@@ -11,12 +11,12 @@ namespace {
 
 class DocumentLanguageTest : public test::ScratchTest {
   protected:
-    // The book's text as the conversion extracts it.
+    // The book's text as the conversion extracts it: non-ASCII bytes as octal escapes.
     QString extract(const QString& book) {
         const QString out = path(QStringLiteral("text/%1.txt").arg(qHash(book)));
         makeFolder(QStringLiteral("text"));
         QProcess extractor;
-        extractor.start(QStringLiteral("djvutxt"), {book, out});
+        extractor.start(QStringLiteral("djvutxt"), {QStringLiteral("-escape"), book, out});
         EXPECT_TRUE(extractor.waitForFinished(120000));
         EXPECT_EQ(extractor.exitCode(), 0) << extractor.readAllStandardError().toStdString();
         return out;

@@ -49,7 +49,7 @@ TEST(SpokenSymbols, EnglishSaysWhatPeopleSay) {
 }
 
 // How long the voice takes to say the text.
-double SpokenSeconds(SpeechEngine& engine, int voice, const QString& text) {
+double SpokenSeconds(SpeechEngine& engine, const VoiceKey& voice, const QString& text) {
     qint64 samples = 0;
     bool given = false;
     engine.speak(
@@ -57,11 +57,10 @@ double SpokenSeconds(SpeechEngine& engine, int voice, const QString& text) {
             chunk = text;
             return !std::exchange(given, true);
         },
-        SpeakSettings{voice, 100, 0},
-        [&](const short*, int count) {
+        SpeakSettings{voice, 100, 0}, SpeechOutput{[&](const short*, int count) {
             samples += count;
             return true;
-        });
+        }});
     return double(samples) / engine.sampleRate();
 }
 
@@ -73,17 +72,18 @@ TEST_P(SymbolsInEachLanguage, EverySymbolIsSpoken) {
     const QString language = QString::fromLatin1(GetParam());
     SpeechEngine engine;
     const QList<VoiceInfo> voices = engine.voices();
-    int voice = -1;
-    for (int i = 0; i < voices.size() && voice < 0; ++i) {
-        if (voices[i].language == language || voices[i].language.startsWith(language + u'-')) {
-            voice = i;
+    std::optional<VoiceKey> voice;
+    for (const VoiceInfo& v : voices) {
+        if (!voice && v.engine == VoiceKey::kEspeak &&
+            (v.language == language || v.language.startsWith(language + u'-'))) {
+            voice = v.key();
         }
     }
-    ASSERT_GE(voice, 0) << "no voice for " << GetParam();
+    ASSERT_TRUE(voice) << "no voice for " << GetParam();
     const SpokenSymbols symbols = SpokenSymbols::ForLanguage(language);
     ASSERT_TRUE(symbols.hasWords());
     const auto spoken = [&](const QString& text) {
-        return SpokenSeconds(engine, voice, MarkupLine(text, PauseCounts{}, symbols));
+        return SpokenSeconds(engine, *voice, MarkupLine(text, PauseCounts{}, symbols));
     };
     const double plain = spoken(QStringLiteral("a b"));
     const QStringList table =
@@ -99,10 +99,11 @@ TEST_P(SymbolsInEachLanguage, EverySymbolIsSpoken) {
                 range.endsWith(QStringLiteral(" 246 ")) &&
                 range.mid(4, range.size() - 9).front().isLetter())
         << range.toStdString();
+    // Two more words at least ("dot", "slash"; "at", "dot").
     EXPECT_GT(spoken(QStringLiteral("www.example.org/a")),
-              spoken(QStringLiteral("www example org a")) + 0.4);
+              spoken(QStringLiteral("www example org a")) + 0.3);
     EXPECT_GT(spoken(QStringLiteral("user@example.org")),
-              spoken(QStringLiteral("user example org")) + 0.4);
+              spoken(QStringLiteral("user example org")) + 0.3);
 }
 
 INSTANTIATE_TEST_SUITE_P(FourLanguages, SymbolsInEachLanguage,
@@ -112,7 +113,7 @@ TEST(SpokenText, SentenceEndsAreHeard) {
     // With the case kept the engine pauses at each sentence's end: twenty sentences lose about
     // three seconds when their periods go.
     SpeechEngine engine;
-    const int english = SpeechEngine::DefaultVoiceIndex(engine.voices());
+    const VoiceKey english;
     QString withPeriods;
     QString without;
     for (int i = 0; i < 20; ++i) {

@@ -138,7 +138,7 @@ class CutTextTest : public test::ScratchTest {
   protected:
     int cut(const QByteArray& content, int rate = 0) {
         input = writeFile(QStringLiteral("t/output.txt"), content);
-        return CutIntoPieces(host, store(), rate, input, QStringLiteral("en"));
+        return CutIntoPieces(host, store(), rate, input, SpokenSymbols::ForLanguage("en"));
     }
     QByteArray piece(int k) { return readFile(PieceFileName(input, k)); }
     test::ScriptedHost host;
@@ -192,9 +192,9 @@ TEST_F(CutTextTest, HigherPiecesOfAnEarlierTextStay) {
 }
 
 TEST_F(CutTextTest, AMissingInputIsReportedAndStillGivesOnePiece) {
-    EXPECT_EQ(
-        CutIntoPieces(host, store(), 0, path(QStringLiteral("t/none.txt")), QStringLiteral("en")),
-        1);
+    EXPECT_EQ(CutIntoPieces(host, store(), 0, path(QStringLiteral("t/none.txt")),
+                            SpokenSymbols::ForLanguage("en")),
+              1);
     ASSERT_FALSE(host.errors.isEmpty());
     EXPECT_TRUE(host.errors[0].contains("in Pagevox2021/08/31.Speak.CutTextFileFSO at line"));
 }

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "base/settings_keys.h"
 #include "base/settings_store.h"
 #include "base/version.h"
 #include "session/session.h"
@@ -115,6 +116,27 @@ TEST_F(MainWindowTest, HasEveryControlWithItsCaption) {
     EXPECT_EQ(child<QProgressBar>("progressBar")->format(), "Progress Bar");
     EXPECT_TRUE(child<QComboBox>("voiceBox")->count() > 0);
     child<QLineEdit>("outputFolderBox");
+}
+
+TEST_F(MainWindowTest, TheVoiceBoxesOfferAutomaticAndItsTwoFallbacks) {
+    QComboBox* voice = child<QComboBox>("voiceBox");
+    QComboBox* fallback = child<QComboBox>("fallbackVoiceBox");
+    QComboBox* english = child<QComboBox>("englishVoiceBox");
+    EXPECT_EQ(voice->itemText(0), "Automatic (the language of each document)");
+    EXPECT_EQ(voice->currentIndex(), 0);
+    EXPECT_EQ(fallback->count(), voice->count() - 1);
+    EXPECT_EQ(fallback->currentText(), "eSpeak NG English (Great Britain)");
+    EXPECT_EQ(english->currentText(), "Flite rms (English, US)");
+    for (int i = 0; i < english->count(); ++i) {
+        EXPECT_TRUE(english->itemText(i).contains(u"English"))
+            << english->itemText(i).toStdString();
+    }
+    fallback->setCurrentIndex(fallback->findText("eSpeak NG German"));
+    english->setCurrentIndex(english->findText("Flite slt (English, US)"));
+    voice->setCurrentIndex(voice->findText("eSpeak NG Russian"));
+    EXPECT_EQ(stored(keys::kFallbackVoice), "espeak-ng:gmw/de");
+    EXPECT_EQ(stored(keys::kPreferredEnglishVoice), "flite:slt");
+    EXPECT_EQ(stored(keys::kVoice), "espeak-ng:zle/ru");
 }
 
 TEST_F(MainWindowTest, ControlsShowTheRestoredStateAndDriveTheModel) {
@@ -246,8 +268,10 @@ TEST_F(MainWindowTest, StartConvertingTurnsTheListIntoMp3FilesWithProgressOnTheB
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/story.mp3"))));
     EXPECT_TRUE(shown.contains("Processing: story.djvu"));
     EXPECT_EQ(bar->format(), "Progress Bar");
-    EXPECT_EQ(host.messages.last(), "Done.\r\n\r\nMP3 files made:\r\n" +
-                                        path(QStringLiteral("out/story.mp3")) + " (no chapters)");
+    EXPECT_EQ(host.messages.last(),
+              "Done.\r\n\r\nMP3 files made:\r\n" + path(QStringLiteral("out/story.mp3")) +
+                  QString::fromUtf8(" — language not recognised, eSpeak NG English (Great "
+                                    "Britain) (the fallback voice), no chapters"));
 }
 
 TEST_F(MainWindowTest, ThePauseWindowHidesTheMainWindowUntilItCloses) {
