@@ -5,7 +5,9 @@
 #   - the raw chain (djvutxt -escape, espeak-ng -w, lame -h), for reference;
 #   - the 2-core limit measured the same way: the engine's time plus two lame runs without
 #     ReplayGain on the two halves of the chain's audio, side by side;
-#   - seconds of audio each side made, peak memory, and the longest event-pump gap of the run.
+#   - seconds of audio each side made, peak memory, and the longest event-pump gap of the run;
+#   - the time of one voice of each engine: eSpeak NG's English (the run compared above) and
+#     Flite's rms, the preferred English voice under Automatic.
 #   convert-book.sh [PAGES] [BOOK.djvu]
 # Without a book it makes one of PAGES pages (default 120) from public-domain prose in the shared
 # corpus when it is there, else from the bundled sample texts.
@@ -55,7 +57,9 @@ since() { echo "$(now) - $1" | bc -l; }
 seconds() { lame --decode --quiet "$1" - 2>/dev/null | wc -c | awk '{printf "%.0f", ($1 - 44) / 44100}'; }
 
 # The very text the program speaks, one marked-up line a line.
-"$cli" --print-text "$book" > "$work/chain/spoken.txt" 2>/dev/null
+# The chain is eSpeak NG's English voice, so the program is compared with that voice.
+espeak=(--voice espeak-ng:gmw/en)
+"$cli" --print-text "${espeak[@]}" "$book" > "$work/chain/spoken.txt" 2>/dev/null
 
 same_text_chain() {
     local t
@@ -68,9 +72,13 @@ same_text_chain() {
 
 first=$(same_text_chain)
 t=$(now)
-/usr/bin/time -f '%M' -o "$work/rss" "$cli" --each --volume 100 --rate 0 --timing \
+/usr/bin/time -f '%M' -o "$work/rss" "$cli" --each "${espeak[@]}" --volume 100 --rate 0 --timing \
     -o "$work/out" "$book" > /dev/null 2> "$work/cli.log"
 ours=$(since "$t")
+mkdir -p "$work/flite"
+t=$(now)
+"$cli" --each --voice flite:rms --volume 100 --rate 0 -o "$work/flite" "$book" > /dev/null 2>&1
+flite=$(since "$t")
 second=$(same_text_chain)
 chain=$(echo "($first + $second) / 2" | bc -l)
 
@@ -97,5 +105,7 @@ printf 'ratio to same-text chain : %7.3f\n' "$(echo "$ours / $chain" | bc -l)"
 printf 'raw chain                : %7.1f s  (%s s of audio)\n' "$raw" "$(seconds "$work/chain/raw.mp3")"
 printf 'ratio to raw chain       : %7.3f\n' "$(echo "$ours / $raw" | bc -l)"
 printf '2-core limit             : %7.1f s  (ratio %.3f)\n' "$limit" "$(echo "$limit / $chain" | bc -l)"
+printf 'one voice of each engine : eSpeak NG English %.1f s, Flite rms %.1f s (%s s of audio)\n' \
+    "$ours" "$flite" "$(seconds "$work"/flite/*.mp3)"
 printf 'peak memory              : %7.1f MB\n' "$(echo "$(cat "$work/rss") / 1024" | bc -l)"
 grep -o 'longest event-pump gap: .*' "$work/cli.log" || true
