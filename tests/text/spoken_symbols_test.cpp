@@ -1,5 +1,7 @@
 #include "text/spoken_symbols.h"
 
+#include <QRegularExpression>
+
 #include <QStringList>
 
 #include "platform/speech_engine.h"
@@ -108,6 +110,38 @@ TEST_P(SymbolsInEachLanguage, EverySymbolIsSpoken) {
 
 INSTANTIATE_TEST_SUITE_P(FourLanguages, SymbolsInEachLanguage,
                          ::testing::Values("en", "de", "fr", "ru"));
+
+// Flite reads bytes: the English words of every symbol, and letters with accents, reach it in
+// ASCII, and it says each of them.
+class SymbolsForEachFliteVoice : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SymbolsForEachFliteVoice, EverySymbolIsSpokenInAscii) {
+    SpeechEngine engine;
+    const VoiceKey voice{QString::fromLatin1(VoiceKey::kFlite), QString::fromLatin1(GetParam())};
+    SpokenSymbols symbols = SpokenSymbols::ForLanguage(QStringLiteral("en-us"));
+    symbols.spellInAscii();
+    const auto markedUp = [&](const QString& text) {
+        return MarkupLine(text, PauseCounts{}, symbols);
+    };
+    const auto spoken = [&](const QString& text) {
+        return SpokenSeconds(engine, voice, markedUp(text));
+    };
+    const double plain = spoken(QStringLiteral("a b"));
+    const QStringList table =
+        QString::fromUtf8("% ‰ $ € £ ¥ + = < > ≤ ≥ ± × ÷ ° @ & # § / <= >= == != <- ->")
+            .split(u' ');
+    for (const QString& symbol : table) {
+        const QString text = markedUp(QStringLiteral("a %1 b").arg(symbol));
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\\x{20}-\\x{7e}]"))))
+            << symbol.toStdString() << ": " << text.toStdString();
+        EXPECT_GT(spoken(QStringLiteral("a %1 b").arg(symbol)), plain + 0.05)
+            << GetParam() << ": " << symbol.toStdString();
+    }
+    EXPECT_EQ(markedUp(QString::fromUtf8("café naïve Ångström")), "cafe naive Angstrom ");
+}
+
+INSTANTIATE_TEST_SUITE_P(FliteVoices, SymbolsForEachFliteVoice,
+                         ::testing::Values("rms", "slt", "awb", "kal16"));
 
 TEST(SpokenText, SentenceEndsAreHeard) {
     // With the case kept the engine pauses at each sentence's end: twenty sentences lose about
