@@ -32,7 +32,8 @@ for text in "$@"; do
             # Word zones inside each line, as real books have: djvutxt then ends every line
             # with a space, as it does for them.
             awk -v top="$y" '
-                function esc(s) { gsub(/\\/, "\\\\", s); gsub(/"/, "\\\"", s); return s }
+                # The replacement texts pass through two unescapings: 8 backslashes give 2.
+                function esc(s) { gsub(/\\/, "\\\\\\\\", s); gsub(/"/, "\\\\\"", s); return s }
                 {
                     y = top - 40 * (NR - 1); if (y < 40) y = 40
                     n = split($0, w, " ")

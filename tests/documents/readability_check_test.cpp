@@ -30,14 +30,14 @@ TEST_F(TextChecksTest, TheTextFileIsNamedAfterTheBaseName) {
 }
 
 TEST_F(TextChecksTest, PreviewShowsTheDocumentsLetters) {
-    const QString doc =
-        makeDocument(QString::fromUtf8("-odd $(x) 'q\" caf\xc3\xa9.djvu"),
-                     {QString::fromUtf8("Don\xe2\x80\x99t stop"), QStringLiteral("Page two")});
+    const QString doc = makeDocument(
+        QString::fromUtf8("-odd $(x) 'q\" caf\xc3\xa9.djvu"),
+        {QString::fromUtf8("Don\xe2\x80\x99t stop"), QStringLiteral("Page \"two\" a\\b")});
     session->documents.add(doc);
     session->documents.select(1);
     session->readability.showPreview(session->documents, session->preview);
     EXPECT_EQ(session->preview.text(),
-              QString::fromUtf8("Don\xe2\x80\x99t stop \n\n\fPage two \n\n\f"));
+              QString::fromUtf8("Don\xe2\x80\x99t stop \n\n\fPage \"two\" a\\b \n\n\f"));
     EXPECT_FALSE(session->state.hourglass());
     EXPECT_EQ(session->progress.text(), "Progress Bar");
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(' ').toStdString();
