@@ -1,0 +1,181 @@
+#include "conversion/audio_making.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include "base/file_utils.h"
+#include "base/procedure.h"
+#include "base/progress_model.h"
+#include "base/run_and_wait.h"
+#include "conversion/audio_tags.h"
+#include "conversion/chapter_clock.h"
+#include "conversion/encoder_pool.h"
+#include "conversion/mp3_encoding.h"
+#include "conversion/run_frame.h"
+#include "conversion/speech_to_wav.h"
+#include "conversion/voice_choice.h"
+#include "platform/work_folder.h"
+#include "text/text_chunker.h"
+
+namespace pv {
+
+namespace {
+
+constexpr int kSegmentSeconds = 60;  // audio per encoder job
+constexpr int kSampleRate = 22050;
+
+QString mp3Of(const QString& wav) {
+    return wav.left(wav.size() - 3) + QStringLiteral("mp3");
+}
+
+}  // namespace
+
+QString AudioMaking::cut(const QList<SpokenPart>& parts, QList<Piece>& pieces) {
+    Procedure& proc = *frame_.proc;
+    for (const SpokenPart& part : parts) {
+        int count = 1;
+        QString failure;
+        const bool cut = proc.step([&] {
+            count = CutIntoPieces(frame_.host, settings_.store, settings_.rate, part.text,
+                                  SymbolsFor(part.voice), &failure);
+        });
+        if (!cut) {
+            failure = proc.lastFailure();
+        }
+        if (!failure.isEmpty()) {
+            return failure;
+        }
+        SpeakSettings voice;
+        voice.voice = part.voice.voice.key();
+        voice.volume = settings_.volume;
+        voice.rate = settings_.rate;
+        voice.speakers = frame_.jobs;
+        voice.scratchFolder = frame_.work->path();
+        for (int p = 1; p <= count; ++p) {
+            pieces.append({PieceFileName(part.text, p), voice});
+        }
+    }
+    return QString();
+}
+
+QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, QStringList& segments) {
+    EncoderPool pool(frame_.jobs, frame_.stallSeconds);
+    int piece = 0;
+    Segmenting segmenting;
+    segmenting.samplesPerSegment = kSegmentSeconds * kSampleRate;
+    segmenting.pathOf = [&](int index) {
+        return frame_.temp(QStringLiteral("output%1-%2.wav")
+                               .arg(piece, 3, 10, QChar(u'0'))
+                               .arg(index, 4, 10, QChar(u'0')));
+    };
+    segmenting.done = [&](const QString& wav) {
+        pool.add(wav, mp3Of(wav));
+        segments.append(mp3Of(wav));
+        pool.poll();
+    };
+    segmenting.whileWaiting = [&] { pool.poll(); };
+    clock.restartSpeaking();
+    segmenting.marked = [&](int mark, const QString& wav, qint64 sample) {
+        clock.spoken(mark, mp3Of(wav), sample);
+    };
+    // Disk use stays bounded: the engine waits while many segments wait for an encoder.
+    segmenting.mayGoOn = [&pool, this] { return pool.waiting() < 2 * frame_.jobs; };
+
+    // The share of the run done grows with the text given to the engine.
+    QList<qint64> pieceBytes;
+    qint64 allBytes = 0;
+    for (const Piece& p : pieces) {
+        pieceBytes.append(QFileInfo(p.text).size());
+        allBytes += pieceBytes.last();
+    }
+    qint64 bytesBefore = 0;
+    segmenting.given = [&](qint64 bytes) {
+        frame_.showShare(allBytes > 0 ? static_cast<double>(bytesBefore + bytes) / allBytes : 1.0);
+    };
+    QString failure;
+    Procedure& proc = *frame_.proc;
+    for (piece = 1; piece <= pieces.size() && failure.isEmpty(); ++piece) {
+        const Piece& spoken = pieces[piece - 1];
+        bytesBefore += piece > 1 ? pieceBytes[piece - 2] : 0;
+        const bool done = proc.step([&] {
+            frame_.advance();
+            frame_.pump();
+            failure = SpeakToSegments(frame_.host, engine_, spoken.text, spoken.voice, segmenting,
+                                      &frame_.stop);
+            DeleteFileQuietly(spoken.text);
+            if (failure.isEmpty()) {
+                frame_.advance();
+                frame_.pump();
+                failure = pool.failure();
+            }
+        });
+        if (!done && failure.isEmpty()) {
+            failure = proc.lastFailure();
+        }
+    }
+    if (failure.isEmpty()) {
+        waitForEncoders(pool);
+        failure = pool.failure();
+    }
+    return failure;
+}
+
+void AudioMaking::waitForEncoders(EncoderPool& pool) {
+    const WaitProgress wait = frame_.toolProgress(QString());
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    int tick = 0;
+    bool counted = false;
+    pool.poll();
+    while (!pool.idle() && pool.failure().isEmpty()) {
+        frame_.pump();
+        pool.poll();
+        if (sinceTick.elapsed() >= RealTimeTicker::kPollMs) {
+            sinceTick.restart();
+            counted = ShowWaitTick(wait, ++tick) || counted;
+        }
+        QThread::msleep(RealTimeTicker::kSliceMs);
+    }
+    if (counted) {
+        frame_.progress.setText(wait.statusText);
+    }
+}
+
+QString AudioMaking::publish(const QString& result, const QStringList& segments, bool long_,
+                             AudioTags& tags, ChapterClock& clock) {
+    // Every result is put in place whole, under a temporary name first.
+    const auto publish = [&] {
+        // A long book has hundreds of segments to measure.
+        const ChapterClock::Timing timing = clock.time(segments, [this] { frame_.pump(); });
+        tags.chapters = timing.chapters;
+        tags.lengthMs = timing.lengthMs;
+        tags.audioBytes = timing.audioBytes;
+        JoinMp3Files(frame_.host, segments, result, RenderAudioTags(tags));
+    };
+    Procedure& proc = *frame_.proc;
+    const bool published = long_ ? proc.step([&] {
+        frame_.advance();
+        frame_.pump();
+        publish();
+    })
+                                 : proc.step(publish);
+    return published ? QString() : proc.lastFailure();
+}
+
+QString AudioMaking::make(const QString& result, const QList<SpokenPart>& parts, AudioTags& tags,
+                          ChapterClock& clock) {
+    QList<Piece> pieces;
+    QString failure = cut(parts, pieces);
+    QStringList segments;  // the MP3 files, in the order they are joined
+    if (failure.isEmpty()) {
+        failure = speak(pieces, clock, segments);
+    }
+    if (!failure.isEmpty()) {
+        return failure;  // the work folder goes with the segments made so far
+    }
+    frame_.advance();
+    return publish(result, segments, pieces.size() > 1, tags, clock);
+}
+
+}  // namespace pv

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/speech_engine.h"
+#include "speech/voice_list.h"
+
+namespace pv {
+
+class ChapterClock;
+class EncoderPool;
+class RunFrame;
+class SettingsStore;
+struct AudioTags;
+
+// A text to speak, made ready for its voice.
+struct SpokenPart {
+    QString text;
+    DocumentVoice voice;
+};
+
+// How the audio sounds besides the voice.
+struct AudioSettings {
+    const SettingsStore& store;  // the pause counts
+    int volume = 100;
+    int rate = 0;
+};
+
+// The last stages of a run: the parts cut into pieces, spoken with their voices while encoders
+// work on what is already said, on every core, then joined into the result with its tag and
+// chapters, put in place whole.
+class AudioMaking {
+  public:
+    AudioMaking(RunFrame& frame, SpeechEngine& engine, const AudioSettings& settings)
+        : frame_(frame), engine_(engine), settings_(settings) {}
+
+    // "" when `result` was made; else why not. Cut pieces are deleted as they are spoken.
+    QString make(const QString& result, const QList<SpokenPart>& parts, AudioTags& tags,
+                 ChapterClock& clock);
+
+  private:
+    struct Piece {
+        QString text;
+        SpeakSettings voice;
+    };
+    // Every part cut into pieces; "" or why not.
+    QString cut(const QList<SpokenPart>& parts, QList<Piece>& pieces);
+    // Speaks and encodes every piece; the MP3 segments in the order they are joined.
+    QString speak(const QList<Piece>& pieces, ChapterClock& clock, QStringList& segments);
+    // Waits, pumping, until every segment is encoded, with the usual waiting counter.
+    void waitForEncoders(EncoderPool& pool);
+    QString publish(const QString& result, const QStringList& segments, bool long_, AudioTags& tags,
+                    ChapterClock& clock);
+
+    RunFrame& frame_;
+    SpeechEngine& engine_;
+    AudioSettings settings_;
+};
+
+}  // namespace pv

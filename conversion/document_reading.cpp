@@ -1,0 +1,133 @@
+#include "conversion/document_reading.h"
+
+#include <QFile>
+#include <limits>
+
+#include "base/file_utils.h"
+#include "base/page_ranges.h"
+#include "base/procedure.h"
+#include "conversion/chapter_clock.h"
+#include "conversion/run_frame.h"
+#include "documents/book_info.h"
+#include "documents/page_files.h"
+#include "documents/text_extraction.h"
+#include "platform/external_tools.h"
+#include "platform/work_folder.h"
+
+namespace pv {
+
+namespace {
+
+const QString kExtractor = QString::fromLatin1(kExtractorProgram);
+
+// Appends a whole file to `out` in blocks, counting its form feeds into `formFeeds`.
+void appendCountingPages(const QString& from, QFile& out, int& formFeeds) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        throw AppError::cannotRead(from, in.errorString());
+    }
+    QByteArray block;
+    while (!(block = in.read(1 << 20)).isEmpty()) {
+        formFeeds += static_cast<int>(block.count('\f'));
+        if (out.write(block) != block.size()) {
+            throw AppError::cannotWrite(out.fileName(), out.errorString());
+        }
+    }
+}
+
+}  // namespace
+
+int DocumentReading::extractPages(const QString& document, const QString& pages, QFile& out,
+                                  QString& failure) {
+    const QString part = frame_.temp(QStringLiteral("extracted-part.txt"));
+    ToolResult extraction;
+    Procedure& proc = *frame_.proc;
+    const bool ran = proc.step([&] {
+        extraction = ExtractText(frame_.host, document, part, frame_.toolProgress(part), pages);
+        RunFrame::WaitUntilListed(part);
+    });
+    int formFeeds = 0;
+    if (!ran) {
+        failure = proc.lastFailure();
+    } else if (!extraction.succeeded()) {
+        failure = ToolFailure(kExtractor, extraction, frame_.stallSeconds);
+    } else if (!proc.step([&] { appendCountingPages(part, out, formFeeds); })) {
+        failure = proc.lastFailure();
+    }
+    DeleteFileQuietly(part);
+    return failure.isEmpty() ? formFeeds : -1;
+}
+
+ReadDocument DocumentReading::read(const QString& document, const BookInfo& info,
+                                   const QList<PlannedChapter>& chapters, ChapterClock& clock,
+                                   const QString& extracted) {
+    ReadDocument result;
+    // Page files of an indirect document that are gone or are no files are left out: the
+    // extractor would skip them silently, or wait forever on a FIFO.
+    const PageFiles files = ReadPageFiles(frame_.host, document, frame_.work->path());
+    if (files.indirect && files.presentPages.isEmpty()) {
+        result.failure = QStringLiteral("all %1 of its pages are missing").arg(files.pageCount);
+        return result;
+    }
+    if (files.anyMissing()) {
+        result.missingPages = files.missingText();
+    }
+    // The pages to read, in runs that each start where a chapter does (the extractor prints
+    // nothing for a page without text, so its output cannot be counted in pages).
+    const int pageCount = info.pageCount > 0 ? info.pageCount : files.pageCount;
+    QList<int> pages = pages_.pagesOf(pageCount);
+    if (files.indirect) {
+        pages.removeIf([&files](int page) { return !files.presentPages.contains(page); });
+    }
+    if (pageCount > 0 && pages.isEmpty()) {
+        result.failure = QStringLiteral("it has no page in the range %1").arg(pages_.text());
+        return result;
+    }
+    QList<int> pastTheEnd;
+    // When the pages could not be listed: one run over the document, and no chapters.
+    const QList<ExtractionChunk> chunks = pageCount > 0 ? ChunkPages(pages, chapters, &pastTheEnd)
+                                                        : QList<ExtractionChunk>{ExtractionChunk{}};
+    const bool everyPage = pages.size() == pageCount && chunks.size() == 1;
+    const auto markAt = [&](int page, int chapter, const QString& heading) {
+        if (const auto mark = clock.markFor(chapter)) {
+            result.marks.append({page, heading, *mark});
+        }
+    };
+    QFile whole(extracted);
+    Procedure& proc = *frame_.proc;
+    if (!proc.step([&] {
+            if (!whole.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                throw AppError::cannotWrite(extracted, whole.errorString());
+            }
+        })) {
+        result.failure = proc.lastFailure();
+        return result;
+    }
+    int pagesRead = 0;
+    for (const ExtractionChunk& chunk : chunks) {
+        for (const int chapter : chunk.chapters) {
+            markAt(pagesRead, chapter, chapters[chapter].heading);
+        }
+        const QString pageList = everyPage        ? QString()
+                                 : pageCount == 0 ? (pages_.all() ? QString() : pages_.text())
+                                                  : PageListText(chunk.pages);
+        const int read = extractPages(document, pageList, whole, result.failure);
+        if (read < 0) {
+            whole.close();
+            DeleteFileQuietly(extracted);
+            return result;
+        }
+        pagesRead += read;
+    }
+    for (const int chapter : pastTheEnd) {
+        markAt(std::numeric_limits<int>::max(), chapter, QString());
+    }
+    whole.close();
+    if (whole.error() != QFileDevice::NoError) {
+        result.failure = AppError::cannotWrite(extracted, whole.errorString()).description();
+        DeleteFileQuietly(extracted);
+    }
+    return result;
+}
+
+}  // namespace pv

@@ -1,0 +1,58 @@
+#include "conversion/document_shaping.h"
+
+#include "base/file_utils.h"
+#include "base/procedure.h"
+#include "conversion/run_frame.h"
+#include "conversion/text_options.h"
+#include "documents/book_info.h"
+#include "platform/language_guesser.h"
+#include "speech/language_voices.h"
+#include "text/document_language.h"
+
+namespace pv {
+
+namespace {
+
+const QString kNoText = QStringLiteral("no text could be extracted from it");
+
+}  // namespace
+
+DocumentShaping::DocumentShaping(RunFrame& frame, const VoiceList& voices, const TextOptions& text)
+    : frame_(frame), voices_(voices), text_(text) {}
+
+DocumentShaping::~DocumentShaping() = default;
+
+DocumentVoice DocumentShaping::chooseVoice(const QString& extracted, const BookInfo& info) {
+    QString code = voices_.forcedLanguage();
+    if (code.isEmpty()) {
+        if (!guesser_) {
+            guesser_ = std::make_unique<LanguageGuesser>(GuessableCodes());
+        }
+        const std::optional<LanguageVoice> hint = LanguageByCode(info.language);
+        code = DocumentLanguage(extracted, *guesser_, hint ? hint->code : QString());
+    }
+    return voices_.forDocument(code);
+}
+
+ShapedDocument DocumentShaping::shape(const QString& extracted, const BookInfo& info,
+                                      const QList<PageMark>& marks, const QString& text) {
+    ShapedDocument shaped;
+    bool anyText = false;
+    Procedure& proc = *frame_.proc;
+    const bool done = proc.step([&] {
+        shaped.voice = chooseVoice(extracted, info);
+        TextShaping shaping = text_.shaping();
+        shaping.language = shaped.voice.language;
+        anyText = ShapeSpokenText(
+            extracted, text, shaping, [this] { frame_.pump(); }, marks);
+    });
+    DeleteFileQuietly(extracted);
+    if (!done) {
+        shaped.failure = proc.lastFailure();
+    } else if (!anyText) {
+        shaped.failure = kNoText;
+    }
+    return shaped;
+}
+
+}  // namespace pv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "speech/voice_list.h"
+#include "text/spoken_text.h"
+
+namespace pv {
+
+class LanguageGuesser;
+class RunFrame;
+class TextOptions;
+struct BookInfo;
+
+// A document's text made ready to speak, and the voice that speaks it.
+struct ShapedDocument {
+    QString failure;  // "" when there is something to speak; else why not
+    DocumentVoice voice;
+};
+
+// The second stage of a run: finds the document's language and so its voice, then turns the
+// extracted text into what that voice reads (page furniture out, split words joined, symbols in
+// words of the language, chapter marks in place).
+class DocumentShaping {
+  public:
+    DocumentShaping(RunFrame& frame, const VoiceList& voices, const TextOptions& text);
+    ~DocumentShaping();
+
+    ShapedDocument shape(const QString& extracted, const BookInfo& info,
+                         const QList<PageMark>& marks, const QString& text);
+
+  private:
+    DocumentVoice chooseVoice(const QString& extracted, const BookInfo& info);
+
+    RunFrame& frame_;
+    const VoiceList& voices_;
+    const TextOptions& text_;
+    std::unique_ptr<LanguageGuesser> guesser_;  // loaded at the first document that needs it
+};
+
+}  // namespace pv

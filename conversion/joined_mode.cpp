@@ -1,0 +1,184 @@
+// "Convert all DjVus to one MP3 file": every document read and shaped into parts, documents in a
+// row with the same voice sharing one, then all parts spoken into Joined.mp3.
+#include <QFile>
+#include <QSet>
+
+#include "base/file_utils.h"
+#include "base/path_utils.h"
+#include "base/procedure.h"
+#include "conversion/conversion_run.h"
+#include "conversion/fingerprint.h"
+#include "conversion/run_frame.h"
+#include "conversion/voice_choice.h"
+#include "documents/book_info.h"
+#include "documents/document_list.h"
+#include "platform/file_probe.h"
+#include "platform/work_folder.h"
+
+namespace pv {
+
+namespace {
+
+const QString kJoinedName = QStringLiteral("Joined.mp3");
+const QString kNoText = QStringLiteral("no text could be extracted from it");
+
+// Appends a whole file to `out`; false when it held nothing.
+bool append(const QString& from, QFile& out) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    qint64 bytes = 0;
+    QByteArray block;
+    while (!(block = in.read(1 << 20)).isEmpty()) {
+        bytes += block.size();
+        if (out.write(block) != block.size()) {
+            throw AppError::cannotWrite(out.fileName(), out.errorString());
+        }
+    }
+    return bytes > 0;
+}
+
+// "a.djvu, b.djvu and 3 more".
+QString namesOf(const QStringList& documents) {
+    constexpr int kNamed = 5;
+    QStringList names;
+    for (const QString& document : documents.mid(0, kNamed)) {
+        names.append(FileNamePart(document));
+    }
+    QString text = names.join(QStringLiteral(", "));
+    if (documents.size() > kNamed) {
+        text += QStringLiteral(" and %1 more").arg(documents.size() - kNamed);
+    }
+    return text;
+}
+
+}  // namespace
+
+// What the documents gave: the parts to speak and what the tag and the message say of them.
+struct ConversionRun::Joined {
+    QList<SpokenPart> parts;
+    QFile file;          // the last part's text, open while documents are added
+    QStringList spoken;  // the documents that gave text
+    QStringList titles;
+    QSet<QString> authors;
+    QStringList languages;
+    QStringList described;
+    QStringList missing;
+
+    // The part the next document's text goes to: the last one, when its voice is the same.
+    void partFor(const DocumentVoice& voice, const QString& newText) {
+        if (!parts.isEmpty() && parts.last().voice.voice.key() == voice.voice.key() &&
+            parts.last().voice.language == voice.language) {
+            return;
+        }
+        close();
+        parts.append({newText, voice});
+        file.setFileName(newText);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            throw AppError::cannotWrite(newText, file.errorString());
+        }
+    }
+    void close() {
+        file.close();
+        if (file.error() != QFileDevice::NoError) {
+            throw AppError::cannotWrite(file.fileName(), file.errorString());
+        }
+    }
+    void dropParts() {
+        for (const SpokenPart& part : parts) {
+            DeleteFileQuietly(part.text);
+        }
+    }
+};
+
+void ConversionRun::joinDocuments(Joined& joined) {
+    const QString text = frame_->temp(QStringLiteral("document.txt"));
+    for (int i = 1; i <= in_.documents.count(); ++i) {
+        const QString document = in_.documents.textAt(i);
+        if (!beginDocument(i, document, false)) {
+            continue;
+        }
+        BookInfo info;
+        frame_->proc->step([&] { info = ReadBookInfo(cx_.host, document, frame_->work->path()); });
+        const QString title = TitleOf(info, document);
+        QString missing;
+        ShapedDocument shaped =
+            prepare(document, info, PlanChapters(info, in_.pages, title), text, &missing);
+        if (shaped.failure.isEmpty()) {
+            frame_->proc->step([&] {
+                joined.partFor(
+                    shaped.voice,
+                    frame_->temp(QStringLiteral("output%1.txt").arg(joined.parts.size() + 1)));
+                if (append(text, joined.file)) {
+                    joined.file.write("\r\n");
+                } else {
+                    shaped.failure = kNoText;
+                }
+            });
+        }
+        DeleteFileQuietly(text);
+        if (!shaped.failure.isEmpty()) {
+            notProduced(document, shaped.failure);
+            continue;
+        }
+        joined.spoken.append(document);
+        joined.titles.append(title);
+        joined.authors.insert(info.author);
+        for (const QString& language : LanguageTagOf(shaped.voice)) {
+            if (!joined.languages.contains(language)) {
+                joined.languages.append(language);
+            }
+        }
+        if (!joined.described.contains(shaped.voice.description())) {
+            joined.described.append(shaped.voice.description());
+        }
+        if (!missing.isEmpty()) {
+            joined.missing.append(document + QStringLiteral(": ") + missing);
+        }
+    }
+}
+
+void ConversionRun::allInOneMode() {
+    frame_->joining();
+    const int rows = in_.documents.count();
+    const QString result = resultPathFor(in_.documents.textAt(rows), kJoinedName);
+    tags_ = AudioTags{};
+    tags_.fingerprint = ConversionFingerprint(in_.documents.entries(), settingsText(true));
+    if (alreadyFinished(result, tags_.fingerprint)) {
+        return;
+    }
+    clock_.restart();
+    Joined joined;
+    joinDocuments(joined);
+    if (!frame_->proc->step([&] { joined.close(); })) {
+        joined.dropParts();
+        notProduced(result, frame_->proc->lastFailure());
+        return;
+    }
+    if (joined.spoken.isEmpty() || joined.parts.isEmpty()) {
+        joined.dropParts();
+        return;
+    }
+    if (wouldOverwriteADocument(result)) {
+        joined.dropParts();
+        notProduced(result, QStringLiteral("it would replace a listed document"));
+        return;
+    }
+    tags_.title = joined.titles.size() == 1 ? joined.titles.first()
+                                            : QStringLiteral("%1 and %2 more")
+                                                  .arg(joined.titles.first())
+                                                  .arg(joined.titles.size() - 1);
+    tags_.artist = joined.authors.size() == 1 ? *joined.authors.cbegin() : QString();
+    tags_.album = tags_.title;
+    tags_.comment = QStringLiteral("Spoken from ") + namesOf(joined.spoken);
+    tags_.languages = joined.languages;
+    frame_->useListForm();
+    if (convertInto(result, result, joined.parts, joined.described.join(QStringLiteral("; "))) &&
+        !joined.missing.isEmpty()) {
+        outcome_.incomplete.append(result + QStringLiteral(" (") +
+                                   joined.missing.join(QStringLiteral("; ")) + u')');
+    }
+}
+
+}  // namespace pv

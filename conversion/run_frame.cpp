@@ -1,0 +1,80 @@
+#include "conversion/run_frame.h"
+
+#include <algorithm>
+
+#include "base/file_utils.h"
+#include "base/path_utils.h"
+#include "base/progress_model.h"
+#include "base/stop_request.h"
+#include "platform/file_probe.h"
+#include "platform/host.h"
+#include "platform/work_folder.h"
+
+namespace pv {
+
+namespace {
+
+constexpr int kListWaits = 100;
+constexpr double kListWait = 0.01;
+
+}  // namespace
+
+QString RunFrame::temp(const QString& name) const {
+    return work != nullptr ? work->file(name) : QString();
+}
+
+void RunFrame::pump() {
+    host.pumpEvents();
+    stop.throwIfRequested();
+}
+
+WaitProgress RunFrame::toolProgress(const QString& outputFile) const {
+    WaitProgress wait;
+    wait.bar = &progress;
+    wait.statusText = progress.text();
+    wait.startValue = static_cast<int>(progress.value());
+    wait.fileCount = documentCount;
+    wait.stop = &stop;
+    wait.outputFile = outputFile;
+    wait.stallSeconds = stallSeconds;
+    return wait;
+}
+
+void RunFrame::WaitUntilListed(const QString& path) {
+    for (int waits = 0; waits < kListWaits && !PathExists(path); ++waits) {
+        WaitSeconds(kListWait);
+    }
+}
+
+void RunFrame::setDocumentText(const QString& document) {
+    progress.setText(QStringLiteral("Processing: ") + FileNamePart(document));
+}
+
+void RunFrame::advance() {
+    ++tick_;
+    const QString suffix =
+        QStringLiteral(".. Please do not click on anything.. ") + QString::number(tick_);
+    if (listForm_) {
+        progress.setText(QStringLiteral("Processing files.") + suffix);
+    } else {
+        progress.setText(QStringLiteral("Processing file %1 of %2").arg(row_).arg(documentCount) +
+                         suffix);
+    }
+}
+
+void RunFrame::showShare(double ofResult) {
+    // One MP3 per document: each document is an equal part of the run. Joined: reading the
+    // documents counts for a tenth, speaking them for the rest.
+    constexpr double kReading = 0.1;
+    const int rows = std::max(1, documentCount);
+    const double ofDocuments = (row_ - 1 + ofResult) / rows;
+    progress.setShare(!joining_   ? ofDocuments
+                      : listForm_ ? kReading + (1 - kReading) * ofResult
+                                  : kReading * ofDocuments);
+}
+
+void RunFrame::showProgressValue(int row) {
+    progress.setValue(documentCount > 0 ? static_cast<double>(row) / documentCount * 100.0 : 0.0);
+}
+
+}  // namespace pv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include "base/run_and_wait.h"
+
+namespace pv {
+
+class Host;
+class Procedure;
+class ProgressModel;
+class StopRequest;
+class WorkFolder;
+
+// What every stage of a run works with: the host, the run's guard and working folder, its limits,
+// and the progress texts and shares it shows.
+class RunFrame {
+  public:
+    RunFrame(Host& host, ProgressModel& progress, const StopRequest& stop, int documentCount)
+        : host(host), progress(progress), stop(stop), documentCount(documentCount) {}
+
+    Host& host;
+    ProgressModel& progress;
+    const StopRequest& stop;
+    const int documentCount;
+    Procedure* proc = nullptr;   // the guard of the run under way
+    WorkFolder* work = nullptr;  // its working folder
+    int stallSeconds = 0;        // how long a tool may make no progress
+    int jobs = 1;                // encoders and speakers at once
+
+    // A file of that name in the working folder.
+    QString temp(const QString& name) const;
+    // Pumps events; throws RunStopped once a stop was requested.
+    void pump();
+    WaitProgress toolProgress(const QString& outputFile) const;
+    // Waits a moment for a file a tool just wrote to be listed.
+    static void WaitUntilListed(const QString& path);
+
+    // The progress texts: "Processing: a.djvu", then "Processing file 1 of 2.. … 1", 2, 3 …
+    // (the list's form, "Processing files.", while a joined result is made).
+    void setRow(int row) { row_ = row; }
+    void restartTicks() { tick_ = 0; }
+    void setDocumentText(const QString& document);
+    void advance();
+    void useListForm() { listForm_ = true; }
+    void joining() { joining_ = true; }
+    // `ofResult` of the result being made is done.
+    void showShare(double ofResult);
+    void showProgressValue(int row);
+
+  private:
+    int tick_ = 0;
+    int row_ = 0;  // the document whose progress form is shown; 0: the list's form
+    bool listForm_ = false;
+    bool joining_ = false;  // all documents into one result
+};
+
+}  // namespace pv
