@@ -49,14 +49,8 @@ bool readNumber(const QCommandLineParser& args, const Range& range, int* out) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("pagevoice-cli"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(pv::kVersion));
-
-    QCommandLineParser args;
+// Every option, with its help text.
+void describeOptions(QCommandLineParser& args) {
     args.setApplicationDescription(QStringLiteral(
         "Turns DjVu documents into spoken MP3 audio. Every option not given is taken from the "
         "settings the Pagevoice window keeps; options given here are not stored."));
@@ -104,7 +98,8 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("print-text"),
          QStringLiteral("Print the text that would be spoken, with its pause markup; make no "
                         "audio.")},
-        {QStringLiteral("jobs"), QStringLiteral("Encode on N cores at once (default: every core)."),
+        {QStringLiteral("jobs"),
+         QStringLiteral("Speak and encode on N cores at once (default: every core)."),
          QStringLiteral("N")},
         {QStringLiteral("timing"),
          QStringLiteral("At the end, print the longest wait between two event pumps.")},
@@ -113,38 +108,236 @@ int main(int argc, char* argv[]) {
         {{QStringLiteral("q"), QStringLiteral("quiet")},
          QStringLiteral("Print only the paths of the MP3 files written (and error reports).")},
     });
-    args.process(app);
+}
 
+// The numbers and page ranges the options give; -1 (rate: -100) where an option is not given.
+struct Numbers {
+    int volume = -1;
+    int rate = -100;
+    int jobs = 0;
+    std::array<int, 4> pauses{-1, -1, -1, -1};
+    pv::PageRanges pages;
+};
+
+// Nothing, after saying why, when options exclude each other or a number is out of range.
+std::optional<Numbers> readNumbers(const QCommandLineParser& args) {
+    const auto usage = [](const char* text) {
+        std::fputs(text, stderr);
+        return std::nullopt;
+    };
     if (args.isSet(QStringLiteral("each")) && args.isSet(QStringLiteral("joined"))) {
-        std::fputs("pagevoice-cli: --each and --joined exclude each other\n", stderr);
-        return kUsageError;
+        return usage("pagevoice-cli: --each and --joined exclude each other\n");
     }
     if (args.isSet(QStringLiteral("output-folder")) && args.isSet(QStringLiteral("beside"))) {
-        std::fputs("pagevoice-cli: --output-folder and --beside exclude each other\n", stderr);
-        return kUsageError;
+        return usage("pagevoice-cli: --output-folder and --beside exclude each other\n");
     }
-    int volume = -1, rate = -100, jobs = 0;
-    std::array<int, 4> pauses{-1, -1, -1, -1};
+    Numbers n;
     const char* pauseOptions[] = {"period", "comma", "space", "number"};
-    bool valid = readNumber(args, {"volume", 0, 100}, &volume) &&
-                 readNumber(args, {"rate", -10, 10}, &rate) &&
-                 readNumber(args, {"jobs", 1, 256}, &jobs);
+    bool valid = readNumber(args, {"volume", 0, 100}, &n.volume) &&
+                 readNumber(args, {"rate", -10, 10}, &n.rate) &&
+                 readNumber(args, {"jobs", 1, 256}, &n.jobs);
     for (int row = 0; row < 4 && valid; ++row) {
-        valid = readNumber(args, {pauseOptions[row], 0, pv::kPauseMaximum}, &pauses[row]);
+        valid = readNumber(args, {pauseOptions[row], 0, pv::kPauseMaximum}, &n.pauses[row]);
     }
     if (!valid) {
-        return kUsageError;
+        return std::nullopt;
     }
-    std::optional<pv::PageRanges> pages = pv::PageRanges();
     if (args.isSet(QStringLiteral("pages"))) {
-        pages = pv::PageRanges::Parse(args.value(QStringLiteral("pages")));
+        const std::optional<pv::PageRanges> pages =
+            pv::PageRanges::Parse(args.value(QStringLiteral("pages")));
         if (!pages) {
-            std::fputs(
+            return usage(
                 "pagevoice-cli: --pages takes page numbers and ranges such as 10-50 or "
-                "1-3,7,20-\n",
-                stderr);
-            return kUsageError;
+                "1-3,7,20-\n");
         }
+        n.pages = *pages;
+    }
+    return n;
+}
+
+// The voice and its language; false, after saying why, when neither is known.
+bool applyVoice(const QCommandLineParser& args, pv::VoiceList& voices) {
+    if (args.isSet(QStringLiteral("language"))) {
+        const std::optional<pv::LanguageVoice> language =
+            pv::LanguageByCode(args.value(QStringLiteral("language")));
+        if (!language) {
+            std::fputs("pagevoice-cli: --language takes a language code such as en, de or ru\n",
+                       stderr);
+            return false;
+        }
+        voices.forceLanguage(language->code);
+    }
+    if (args.isSet(QStringLiteral("voice"))) {
+        const int index = voices.find(args.value(QStringLiteral("voice")));
+        if (index < 0) {
+            std::fputs("pagevoice-cli: no such voice (see --list-voices)\n", stderr);
+            return false;
+        }
+        voices.select(index);
+    }
+    return true;
+}
+
+// The options given, applied to the session's working copy of the settings.
+bool applyOptions(const QCommandLineParser& args, const Numbers& n, pv::Session& session) {
+    if (!applyVoice(args, session.voices)) {
+        return false;
+    }
+    if (n.volume >= 0) {
+        session.volume.change(n.volume);
+    }
+    if (n.rate >= -10) {
+        session.rate.change(n.rate);
+    }
+    pv::PauseSettings pauseSettings(session.store, session.host);
+    pauseSettings.activate();
+    for (int row = 0; row < 4; ++row) {
+        if (n.pauses[row] >= 0) {
+            pauseSettings.change(row, n.pauses[row]);
+        }
+    }
+    if (args.isSet(QStringLiteral("keep-page-furniture"))) {
+        session.text.setSkipPageFurniture(false);
+    }
+    if (args.isSet(QStringLiteral("skip-contents"))) {
+        session.text.setSkipContents(true);
+    }
+    if (args.isSet(QStringLiteral("skip-done"))) {
+        session.text.setSkipFinished(true);
+    }
+    session.pages = n.pages;
+    if (args.isSet(QStringLiteral("each"))) {
+        session.output.click(pv::OutputOptions::EachDocument);
+    } else if (args.isSet(QStringLiteral("joined"))) {
+        session.output.click(pv::OutputOptions::AllInOne);
+    }
+    if (args.isSet(QStringLiteral("output-folder"))) {
+        session.output.click(pv::OutputOptions::ToFolder);
+        session.output.setOutputFolder(args.value(QStringLiteral("output-folder")));
+    } else if (args.isSet(QStringLiteral("beside"))) {
+        session.output.click(pv::OutputOptions::BesideOriginal);
+    }
+    return true;
+}
+
+// The run's progress on standard error: on a terminal one line rewritten in place; elsewhere (a
+// log, a pipe) plain lines.
+class ProgressPrinter {
+  public:
+    ProgressPrinter(pv::Session& session, pv::ConsoleHost& host)
+        : host_(host), line_([this] { return clock_.elapsed(); }) {
+        clock_.start();
+        QObject::connect(&session.progress, &pv::ProgressModel::textChanged,
+                         [this](const QString& text) { showText(text); });
+        QObject::connect(&session.progress, &pv::ProgressModel::shareChanged, [this](double share) {
+            if (terminal_ && share > 0) {
+                line_.share(share);
+                draw(false);
+            }
+        });
+    }
+
+  private:
+    void showText(const QString& text) {
+        if (text == QString::fromLatin1(pv::ProgressModel::kIdleText)) {
+            host_.clearStatus();
+        } else if (terminal_) {
+            draw(line_.text(text));
+        } else {
+            // The waiting counter ticks ten times a second; every fifth second is enough here.
+            const qsizetype wait = text.lastIndexOf(QStringLiteral("Please wait.. "));
+            if (wait < 0 || text.mid(wait + 14).toInt() % 50 == 0) {
+                host_.note(text);
+            }
+        }
+    }
+    // At once for a new document, else at most five times a second.
+    void draw(bool now) {
+        if (now || !sinceDrawn_.isValid() || sinceDrawn_.elapsed() >= kRedrawMs) {
+            sinceDrawn_.start();
+            host_.showStatus(line_.line(pv::ConsoleHost::TerminalWidth()));
+        }
+    }
+
+    pv::ConsoleHost& host_;
+    QElapsedTimer clock_;
+    QElapsedTimer sinceDrawn_;
+    pv::ProgressLine line_;
+    const bool terminal_ = pv::ConsoleHost::ErrorIsTerminal();
+};
+
+// Adds the documents named, converts them (or prints their text) and says how it went: the exit
+// code tells what happened.
+int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session& session,
+            pv::ConsoleHost& host) {
+    QStringList unusable;
+    for (const QString& document : args.positionalArguments()) {
+        // A name that is not UTF-8 cannot be opened through the decoded text.
+        if (document.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(document)) {
+            unusable.append(document + QStringLiteral(" (its name is not valid UTF-8)"));
+            continue;
+        }
+        session.documents.add(QFileInfo(document).absoluteFilePath());
+    }
+    if (session.documents.count() == 0) {
+        for (const QString& line : unusable) {
+            host.note(line);
+        }
+        return kNotAllProduced;
+    }
+    // Ctrl+C or SIGTERM: the run ends its tool, removes its files and returns.
+    const pv::StopSignals stopSignals([&session](int) { session.stop.request(); });
+
+    const ProgressPrinter printer(session, host);
+    // Every way out: the last notes, then an exit code that tells what happened.
+    const auto finish = [&](bool allDone, const QStringList& notes) {
+        for (const QString& line : notes) {
+            host.note(line);
+        }
+        if (stopSignals.received() != 0) {
+            return 128 + stopSignals.received();
+        }
+        return allDone && unusable.isEmpty() ? 0 : kNotAllProduced;
+    };
+    if (args.isSet(QStringLiteral("print-text"))) {
+        QFile out;
+        out.open(stdout, QIODevice::WriteOnly);
+        const pv::RunOutcome printed = session.newConversionRun().printText(out);
+        out.close();
+        return finish(printed.ran && printed.notProduced.isEmpty(), printed.notProduced + unusable);
+    }
+    // Each path as soon as its file is whole, so a pipe can start on it during a long batch.
+    const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
+    const pv::RunOutcome outcome =
+        session
+            .newConversionRun(numbers.jobs,
+                              [end](const QString& produced) {
+                                  std::fputs(produced.toUtf8().constData(), stdout);
+                                  std::fputc(end, stdout);
+                                  std::fflush(stdout);
+                              })
+            .start();
+    QStringList notes = unusable;
+    if (args.isSet(QStringLiteral("timing"))) {
+        notes << QStringLiteral("longest event-pump gap: %1 ms").arg(host.longestPumpGap());
+    }
+    return finish(outcome.complete(), notes);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pagevoice-cli"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(pv::kVersion));
+
+    QCommandLineParser args;
+    describeOptions(args);
+    args.process(app);
+
+    const std::optional<Numbers> numbers = readNumbers(args);
+    if (!numbers) {
+        return kUsageError;
     }
     const bool listVoices = args.isSet(QStringLiteral("list-voices"));
     if (!listVoices && args.positionalArguments().isEmpty()) {
@@ -183,140 +376,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    if (args.isSet(QStringLiteral("language"))) {
-        const std::optional<pv::LanguageVoice> language =
-            pv::LanguageByCode(args.value(QStringLiteral("language")));
-        if (!language) {
-            std::fputs("pagevoice-cli: --language takes a language code such as en, de or ru\n",
-                       stderr);
-            return kUsageError;
-        }
-        session.voices.forceLanguage(language->code);
+    if (!applyOptions(args, *numbers, session)) {
+        return kUsageError;
     }
-    if (args.isSet(QStringLiteral("voice"))) {
-        const int index = session.voices.find(args.value(QStringLiteral("voice")));
-        if (index < 0) {
-            std::fputs("pagevoice-cli: no such voice (see --list-voices)\n", stderr);
-            return kUsageError;
-        }
-        session.voices.select(index);
-    }
-    if (volume >= 0) {
-        session.volume.change(volume);
-    }
-    if (rate >= -10) {
-        session.rate.change(rate);
-    }
-    pv::PauseSettings pauseSettings(store, host);
-    pauseSettings.activate();
-    for (int row = 0; row < 4; ++row) {
-        if (pauses[row] >= 0) {
-            pauseSettings.change(row, pauses[row]);
-        }
-    }
-    if (args.isSet(QStringLiteral("keep-page-furniture"))) {
-        session.text.setSkipPageFurniture(false);
-    }
-    if (args.isSet(QStringLiteral("skip-contents"))) {
-        session.text.setSkipContents(true);
-    }
-    if (args.isSet(QStringLiteral("skip-done"))) {
-        session.text.setSkipFinished(true);
-    }
-    session.pages = *pages;
-    if (args.isSet(QStringLiteral("each"))) {
-        session.output.click(pv::OutputOptions::EachDocument);
-    } else if (args.isSet(QStringLiteral("joined"))) {
-        session.output.click(pv::OutputOptions::AllInOne);
-    }
-    if (args.isSet(QStringLiteral("output-folder"))) {
-        session.output.click(pv::OutputOptions::ToFolder);
-        session.output.setOutputFolder(args.value(QStringLiteral("output-folder")));
-    } else if (args.isSet(QStringLiteral("beside"))) {
-        session.output.click(pv::OutputOptions::BesideOriginal);
-    }
-    QStringList unusable;
-    for (const QString& document : args.positionalArguments()) {
-        // A name that is not UTF-8 cannot be opened through the decoded text.
-        if (document.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(document)) {
-            unusable.append(document + QStringLiteral(" (its name is not valid UTF-8)"));
-            continue;
-        }
-        session.documents.add(QFileInfo(document).absoluteFilePath());
-    }
-    if (session.documents.count() == 0) {
-        for (const QString& line : unusable) {
-            host.note(line);
-        }
-        return kNotAllProduced;
-    }
-    // Ctrl+C or SIGTERM: the run ends its tool, removes its files and returns.
-    const pv::StopSignals stopSignals([&session](int) { session.stop.request(); });
-
-    // On a terminal, one line rewritten in place; elsewhere (a log, a pipe) plain lines.
-    QElapsedTimer clock;
-    clock.start();
-    pv::ProgressLine line([&clock] { return clock.elapsed(); });
-    QElapsedTimer sinceDrawn;
-    // At once for a new document, else at most five times a second.
-    const auto draw = [&](bool now) {
-        if (now || !sinceDrawn.isValid() || sinceDrawn.elapsed() >= kRedrawMs) {
-            sinceDrawn.start();
-            host.showStatus(line.line(pv::ConsoleHost::TerminalWidth()));
-        }
-    };
-    const bool terminal = pv::ConsoleHost::ErrorIsTerminal();
-    QObject::connect(&session.progress, &pv::ProgressModel::textChanged, [&](const QString& text) {
-        if (text == QString::fromLatin1(pv::ProgressModel::kIdleText)) {
-            host.clearStatus();
-        } else if (terminal) {
-            draw(line.text(text));
-        } else {
-            // The waiting counter ticks ten times a second; every fifth
-            // second is enough here.
-            const qsizetype wait = text.lastIndexOf(QStringLiteral("Please wait.. "));
-            if (wait < 0 || text.mid(wait + 14).toInt() % 50 == 0) {
-                host.note(text);
-            }
-        }
-    });
-    QObject::connect(&session.progress, &pv::ProgressModel::shareChanged, [&](double share) {
-        if (terminal && share > 0) {
-            line.share(share);
-            draw(false);
-        }
-    });
-    // Every way out: the last notes, then an exit code that tells what happened.
-    const auto finish = [&](bool allDone, const QStringList& notes) {
-        for (const QString& line : notes) {
-            host.note(line);
-        }
-        if (stopSignals.received() != 0) {
-            return 128 + stopSignals.received();
-        }
-        return allDone && unusable.isEmpty() ? 0 : kNotAllProduced;
-    };
-    if (args.isSet(QStringLiteral("print-text"))) {
-        QFile out;
-        out.open(stdout, QIODevice::WriteOnly);
-        const pv::RunOutcome printed = session.newConversionRun().printText(out);
-        out.close();
-        return finish(printed.ran && printed.notProduced.isEmpty(), printed.notProduced + unusable);
-    }
-    // Each path as soon as its file is whole, so a pipe can start on it during a long batch.
-    const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
-    const pv::RunOutcome outcome =
-        session
-            .newConversionRun(jobs,
-                              [end](const QString& produced) {
-                                  std::fputs(produced.toUtf8().constData(), stdout);
-                                  std::fputc(end, stdout);
-                                  std::fflush(stdout);
-                              })
-            .start();
-    QStringList notes = unusable;
-    if (args.isSet(QStringLiteral("timing"))) {
-        notes << QStringLiteral("longest event-pump gap: %1 ms").arg(host.longestPumpGap());
-    }
-    return finish(outcome.complete(), notes);
+    return convert(args, *numbers, session, host);
 }
