@@ -17,6 +17,8 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
+class QVBoxLayout;
+
 namespace pv {
 
 // What Help > About shows: the name, the version, what it does and where to find more.
@@ -51,6 +53,11 @@ class MainWindow : public QWidget {
 
   private:
     void buildControls();
+    void buildLeftColumn(QVBoxLayout* left);
+    void buildOutputOptions(QVBoxLayout* right);
+    void buildSliders(QVBoxLayout* right);
+    void buildTextOptions(QVBoxLayout* right);
+    QGroupBox* buildVoiceGroup();
     void bindSession();
     void startConversion();
     void bindSlider(StepSlider* slider, QLabel* label, SpeechSlider& model);
