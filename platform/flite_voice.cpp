@@ -1,5 +1,7 @@
 #include "platform/flite_voice.h"
 
+#include "platform/resampler.h"
+
 #include <flite/flite.h>
 
 #include <QByteArray>
@@ -61,19 +63,6 @@ qint64 MsToSamples(double ms) {
     return std::llround(ms * FliteVoice::kSampleRate / 1000.0);
 }
 
-double BesselI0(double x) {
-    double sum = 1.0;
-    double term = 1.0;
-    for (int k = 1; k < 50; ++k) {
-        term *= (x / (2.0 * k)) * (x / (2.0 * k));
-        sum += term;
-        if (term < 1e-12 * sum) {
-            break;
-        }
-    }
-    return sum;
-}
-
 bool IsSentenceEnd(QChar c) {
     return c == u'.' || c == u'!' || c == u'?';
 }
@@ -97,71 +86,76 @@ char AsciiByte(QChar c) {
     return ' ';
 }
 
-}  // namespace
-
-// A windowed-sinc resampler, not Flite's cst_wave_resample: that one works in whole kHz, so its
-// 16 kHz to 22.05 kHz is really 16 to 22 kHz, 0.23 % short and sharp.
-class FliteVoice::Resampler {
-  public:
-    Resampler(int from, int to) : from_(from) {
-        const int divisor = std::gcd(from, to);
-        up_ = to / divisor;
-        down_ = from / divisor;
-        // Below the lower of the two Nyquist frequencies, in cycles per input sample.
-        const double cutoff = 0.5 * std::min(1.0, double(to) / from) * 0.94;
-        constexpr double kBeta = 8.0;  // Kaiser window: about 80 dB down outside the band
-        table_.resize(std::size_t(up_) * kTaps);
-        for (int phase = 0; phase < up_; ++phase) {
-            float* row = &table_[std::size_t(phase) * kTaps];
-            double sum = 0.0;
-            for (int k = 0; k < kTaps; ++k) {
-                const double t = (k - kHalf + 1) - double(phase) / up_;
-                const double x = 2.0 * cutoff * t;
-                const double sinc = t == 0.0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
-                const double w = t / kHalf;
-                const double window =
-                    std::abs(w) >= 1.0 ? 0.0
-                                       : BesselI0(kBeta * std::sqrt(1.0 - w * w)) / BesselI0(kBeta);
-                row[k] = static_cast<float>(2.0 * cutoff * sinc * window);
-                sum += row[k];
-            }
-            for (int k = 0; k < kTaps; ++k) {
-                row[k] = static_cast<float>(row[k] / sum);  // no ripple at a steady level
-            }
-        }
-    }
-
-    int from() const { return from_; }
-    // The output sample where input sample `at` falls.
-    qint64 position(qint64 at) const { return at * up_ / down_; }
-
-    std::vector<float> run(const short* in, qint64 count) const {
-        const qint64 outCount = (count * up_ + down_ - 1) / down_;
-        std::vector<float> out(std::size_t(std::max<qint64>(outCount, 0)));
-        for (qint64 j = 0; j < outCount; ++j) {
-            const qint64 pos = j * down_;
-            const qint64 base = pos / up_ - kHalf + 1;
-            const float* row = &table_[std::size_t(pos % up_) * kTaps];
-            float acc = 0.0f;
-            for (int k = 0; k < kTaps; ++k) {
-                const qint64 i = base + k;
-                if (i >= 0 && i < count) {
-                    acc += row[k] * in[i];
-                }
-            }
-            out[std::size_t(j)] = acc;
-        }
-        return out;
-    }
-
-  private:
-    static constexpr int kHalf = 16;
-    static constexpr int kTaps = 2 * kHalf;
-    int from_ = 0;
-    int up_ = 1;
-    int down_ = 1;
-    std::vector<float> table_;
+// The chunk as Flite's pieces: text, the pause owed after a run of commas, marks.
+struct Step {
+    enum Kind { kText, kPause, kMark } kind;
+    QByteArray text;
+    int value = 0;  // the pause in ms, or the mark
 };
+
+std::vector<Step> StepsOf(const QString& chunk, double commaPauseMs, int wordsPerMinute) {
+    std::vector<Step> steps;
+    QByteArray text;
+    const auto endText = [&] {
+        if (!text.isEmpty()) {
+            steps.push_back(Step{Step::kText, text});
+            text.clear();
+        }
+    };
+    const qsizetype n = chunk.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = chunk[i];
+        if (IsMark(c)) {
+            endText();
+            steps.push_back(Step{Step::kMark, {}, c.unicode() - kFirstMark});
+            ++i;
+            continue;
+        }
+        if (c != u',') {
+            text += AsciiByte(c);
+            ++i;
+            continue;
+        }
+        const bool afterSentence = i > 0 && IsSentenceEnd(chunk[i - 1]);
+        int run = 0;
+        while (i < n && chunk[i] == u',') {
+            ++run;
+            ++i;
+        }
+        // One comma is Flite's own phrase break; after a sentence's end it adds nothing.
+        if (!afterSentence) {
+            text += ',';
+        }
+        if (run > 1) {
+            endText();
+            const double pauseMs =
+                afterSentence ? SpeechEngine::SentencePauseMs(wordsPerMinute) : commaPauseMs;
+            steps.push_back(
+                Step{Step::kPause,
+                     {},
+                     static_cast<int>(pauseMs) + (run - 1) * SpeechEngine::kShortPauseMs});
+        }
+    }
+    endText();
+    return steps;
+}
+
+// A cut in speech makes no click when the speech fades in or out over a few samples.
+void FadeIn(std::vector<short>& samples, qint64 from, qint64 count) {
+    for (qint64 k = 0; k < count; ++k) {
+        short& sample = samples[std::size_t(from + k)];
+        sample = static_cast<short>(sample * (k + 1) / (count + 1));
+    }
+}
+
+void FadeOut(std::vector<short>& samples, qint64 count) {
+    for (qint64 k = 0; k < count; ++k) {
+        samples[std::size_t(k)] =
+            static_cast<short>(samples[std::size_t(k)] * (count - k) / (count + 1));
+    }
+}
+
+}  // namespace
 
 struct FliteVoice::Piece {
     std::vector<short> samples;  // at kSampleRate, volume applied
@@ -298,56 +292,8 @@ bool FliteVoice::sendSilence(qint64 count, const SampleSink& sink) {
 }
 
 void FliteVoice::speak(const QString& chunk, const SampleSink& sink, const MarkSink& marks) {
-    // The chunk as Flite's pieces: text, the pause owed after a run of commas, marks.
-    struct Step {
-        enum Kind { kText, kPause, kMark } kind;
-        QByteArray text;
-        int value = 0;  // the pause in ms, or the mark
-    };
-    std::vector<Step> steps;
-    QByteArray text;
-    const auto endText = [&] {
-        if (!text.isEmpty()) {
-            steps.push_back(Step{Step::kText, text});
-            text.clear();
-        }
-    };
     const double commaPauseMs = kVoices[entry_].commaPauseMs * stretch_;
-    const qsizetype n = chunk.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = chunk[i];
-        if (IsMark(c)) {
-            endText();
-            steps.push_back(Step{Step::kMark, {}, c.unicode() - kFirstMark});
-            ++i;
-            continue;
-        }
-        if (c != u',') {
-            text += AsciiByte(c);
-            ++i;
-            continue;
-        }
-        const bool afterSentence = i > 0 && IsSentenceEnd(chunk[i - 1]);
-        int run = 0;
-        while (i < n && chunk[i] == u',') {
-            ++run;
-            ++i;
-        }
-        // One comma is Flite's own phrase break; after a sentence's end it adds nothing.
-        if (!afterSentence) {
-            text += ',';
-        }
-        if (run > 1) {
-            endText();
-            const double pauseMs =
-                afterSentence ? SpeechEngine::SentencePauseMs(wordsPerMinute_) : commaPauseMs;
-            steps.push_back(
-                Step{Step::kPause,
-                     {},
-                     static_cast<int>(pauseMs) + (run - 1) * SpeechEngine::kShortPauseMs});
-        }
-    }
-    endText();
+    const std::vector<Step> steps = StepsOf(chunk, commaPauseMs, wordsPerMinute_);
 
     // Inside the chunk, pieces are joined at their phones with the pause owed between them;
     // the chunk keeps Flite's own silence at its start and end.
@@ -360,10 +306,7 @@ void FliteVoice::speak(const QString& chunk, const SampleSink& sink, const MarkS
     qint64 tailSpeech = 0;
     // Cut off there, the speech fades out over those samples so that the cut makes no click.
     const auto endTail = [&] {
-        for (qint64 k = 0; k < tailSpeech; ++k) {
-            tail[std::size_t(k)] =
-                static_cast<short>(tail[std::size_t(k)] * (tailSpeech - k) / (tailSpeech + 1));
-        }
+        FadeOut(tail, tailSpeech);
         return send(tail.data(), tailSpeech, sink);
     };
     QList<int> waitingMarks;
@@ -401,11 +344,7 @@ void FliteVoice::speak(const QString& chunk, const SampleSink& sink, const MarkS
             if (!endTail() || !sendSilence(silence, sink)) {
                 return;
             }
-            const qint64 fadeIn = std::min(kFadeSamples, piece.speechEnd - begin);
-            for (qint64 k = 0; k < fadeIn; ++k) {
-                short& sample = piece.samples[std::size_t(begin + k)];
-                sample = static_cast<short>(sample * (k + 1) / (fadeIn + 1));
-            }
+            FadeIn(piece.samples, begin, std::min(kFadeSamples, piece.speechEnd - begin));
         } else if (!sendSilence(MsToSamples(owedMs), sink)) {
             return;
         }

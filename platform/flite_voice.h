@@ -9,6 +9,10 @@
 struct cst_voice_struct;
 
 namespace pv {
+class Resampler;
+}
+
+namespace pv {
 
 // The Flite voices built into the program, in a fixed order.
 QList<VoiceInfo> FliteVoices();
@@ -38,7 +42,6 @@ class FliteVoice {
 
   private:
     struct Piece;
-    class Resampler;
     Piece synthesise(const QByteArray& text);
     bool send(const short* samples, qint64 count, const SampleSink& sink);
     bool sendSilence(qint64 count, const SampleSink& sink);
