@@ -142,6 +142,30 @@ QSet<int> furnitureOf(int page, QStringList& lines, const QSet<int>& headings,
     return dropped;
 }
 
+// The marks of the chapters that start on `page`, by the line of their heading (the first line
+// when the heading is not found); the lines where a heading was found go into `headings`.
+QHash<int, QString> marksOnPage(int page, const QStringList& lines, const QList<PageMark>& marks,
+                                qsizetype& nextMark, QSet<int>& headings) {
+    QHash<int, QString> marksAt;
+    for (; nextMark < marks.size() && marks[nextMark].page <= page; ++nextMark) {
+        const int line = FindHeading(lines, marks[nextMark].heading);
+        marksAt[std::max(line, 0)] += marks[nextMark].mark;
+        if (line >= 0) {
+            headings.insert(line);
+        }
+    }
+    return marksAt;
+}
+
+// Line `i`, which has no letter, holds a number and the sentence goes on below it.
+bool numberInSentence(const QStringList& lines, int i) {
+    const auto next = std::find_if(lines.cbegin() + i + 1, lines.cend(),
+                                   [](const QString& l) { return hasLetter(l); });
+    const bool sentenceGoesOn =
+        next != lines.cend() && !next->trimmed().isEmpty() && next->trimmed()[0].isLower();
+    return sentenceGoesOn && lines[i].contains(QRegularExpression(QStringLiteral("\\d")));
+}
+
 }  // namespace
 
 int FindHeading(const QStringList& lines, const QString& heading) {
@@ -202,15 +226,8 @@ bool ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
     bool afterContents = false;
     for (int page = 0; reader.next(lines); ++page) {
         pageDone();
-        QHash<int, QString> marksAt;
         QSet<int> headings;  // where a section starts: never furniture
-        for (; nextMark < marks.size() && marks[nextMark].page <= page; ++nextMark) {
-            const int line = FindHeading(lines, marks[nextMark].heading);
-            marksAt[std::max(line, 0)] += marks[nextMark].mark;
-            if (line >= 0) {
-                headings.insert(line);
-            }
-        }
+        const QHash<int, QString> marksAt = marksOnPage(page, lines, marks, nextMark, headings);
         if (shaping.skipContents) {
             const bool contents = IsContentsPage(lines, afterContents);
             afterContents = contents;
@@ -240,12 +257,7 @@ bool ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
             if (shaping.skipPageFurniture && !hasLetter(line)) {
                 // A number inside a sentence that goes on below is read with it; any other
                 // line without a letter (a tick label, a stray marker) is not read.
-                const auto next = std::find_if(lines.cbegin() + i + 1, lines.cend(),
-                                               [](const QString& l) { return hasLetter(l); });
-                const bool sentenceGoesOn = next != lines.cend() && !next->trimmed().isEmpty() &&
-                                            next->trimmed()[0].isLower();
-                if (carried.isEmpty() && out.sentenceOpen() && sentenceGoesOn &&
-                    line.contains(QRegularExpression(QStringLiteral("\\d")))) {
+                if (carried.isEmpty() && out.sentenceOpen() && numberInSentence(lines, i)) {
                     out.continueLine(line);
                 }
                 continue;
