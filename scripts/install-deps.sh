@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev libgl-dev
     libespeak-ng-dev espeak-ng-data
     flite1-dev libflite1
-    lame
+    lame libmp3lame-dev
     libtag1-dev
     libhunspell-dev hunspell-en-us hunspell-de-de hunspell-fr hunspell-ru hunspell-es hunspell-it
     libexttextcat-dev libexttextcat-data

@@ -1,0 +1,118 @@
+#include "platform/mp3_encoder.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "conversion/mp3_encoding.h"
+#include "conversion/mp3_frames.h"
+#include "conversion/speech_to_wav.h"
+#include "conversion/wav_file_writer.h"
+#include "support/audio.h"
+#include "support/scratch.h"
+#include "support/scripted_host.h"
+
+namespace pv {
+namespace {
+
+constexpr int kRate = 22050;
+constexpr int kFrame = 576;
+
+class InProcessMp3Test : public test::ScratchTest {
+  protected:
+    // Real speech from the program's engine, repeated to `count` samples.
+    std::vector<short> speech(qint64 count) {
+        if (spoken_.empty()) {
+            const QString text = writeFile(
+                QStringLiteral("speech.txt"),
+                "Chapter one. It was a bright cold day in April, and the clocks were striking "
+                "thirteen; the wind, sharp and dry, swept the dust along the street.");
+            const QString wav = path(QStringLiteral("speech.wav"));
+            SpeakToWav(host, engine(), text, wav, {});
+            spoken_ = test::ReadWav(wav).samples;
+        }
+        std::vector<short> samples(static_cast<size_t>(count));
+        for (size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = spoken_[i % spoken_.size()];
+        }
+        return samples;
+    }
+
+    // The samples as the run encodes them today: a WAV from its writer, then the lame tool with
+    // the run's own arguments.
+    QByteArray byTool(const std::vector<short>& samples) {
+        const QString wav = path(QStringLiteral("segment.wav"));
+        const QString mp3 = path(QStringLiteral("segment.mp3"));
+        WavFileWriter writer(kRate);
+        writer.open(wav);
+        writer.append(samples.data(), static_cast<int>(samples.size()));
+        writer.close();
+        const ToolResult result = EncodeMp3(host, wav, mp3, {});
+        EXPECT_TRUE(result.succeeded()) << result.errorOutput.toStdString();
+        toolLength_ = MeasureMp3(mp3);
+        return readFile(mp3);
+    }
+
+    test::ScriptedHost host;
+    Mp3Length toolLength_;
+
+  private:
+    std::vector<short> spoken_;
+};
+
+QByteArray InChunks(Mp3Encoder& encoder, const std::vector<short>& samples, int chunk) {
+    QByteArray bytes;
+    for (size_t at = 0; at < samples.size(); at += chunk) {
+        const int n = static_cast<int>(std::min<size_t>(chunk, samples.size() - at));
+        bytes += encoder.encode(samples.data() + at, n);
+    }
+    return bytes + encoder.finish();
+}
+
+TEST_F(InProcessMp3Test, GivesTheToolsBytesAndCountsItsFrames) {
+    struct Case {
+        qint64 samples;
+        qint64 frames;  // the delay and a frame of padding always come on top
+    };
+    const Case cases[] = {
+        {0, 2},
+        {kFrame - 1, 3},
+        {40 * kFrame, 42},
+        {60 * kRate, 2299},
+    };
+    for (const Case& c : cases) {
+        const std::vector<short> samples = speech(c.samples);
+        const QByteArray expected = byTool(samples);
+        ASSERT_FALSE(expected.isEmpty()) << c.samples;
+        EXPECT_EQ(toolLength_.samples, c.frames * kFrame) << c.samples;
+        for (const int chunk : {8192, 1000}) {
+            Mp3Encoder encoder(kRate);
+            const QByteArray bytes = InChunks(encoder, samples, chunk);
+            EXPECT_TRUE(bytes == expected)
+                << c.samples << " samples in chunks of " << chunk << ": " << bytes.size()
+                << " bytes, the tool wrote " << expected.size();
+            EXPECT_EQ(encoder.frames(), c.frames) << c.samples;
+            EXPECT_EQ(encoder.samplesPerFrame(), kFrame);
+            EXPECT_EQ(encoder.sampleRate(), kRate);
+            EXPECT_EQ(encoder.bitRate(), 32);
+            EXPECT_EQ(encoder.samplesTaken(), c.samples);
+            EXPECT_EQ(encoder.delay(), kFrame);
+            EXPECT_GE(encoder.padding(), kFrame);
+            EXPECT_EQ(encoder.delay() + c.samples + encoder.padding(), c.frames * kFrame);
+        }
+    }
+    EXPECT_TRUE(host.errors.isEmpty());
+}
+
+TEST(Mp3Encoder, RefusesWhatItCannotEncodeWithoutEndingTheProgram) {
+    EXPECT_THROW(Mp3Encoder(0), Mp3Error);
+    EXPECT_THROW(Mp3Encoder(-kRate), Mp3Error);
+    Mp3Encoder encoder(kRate);
+    const short silence[kFrame] = {};
+    encoder.encode(silence, kFrame);
+    EXPECT_FALSE(encoder.finish().isEmpty());
+    EXPECT_THROW(encoder.encode(silence, kFrame), Mp3Error);
+    EXPECT_TRUE(encoder.finish().isEmpty()) << "a second end adds nothing";
+}
+
+}  // namespace
+}  // namespace pv
