@@ -1,10 +1,14 @@
 #include "platform/mp3_encoder.h"
 
+#include <QDir>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "conversion/mp3_encoding.h"
 #include "conversion/mp3_frames.h"
+#include "conversion/segment_encoder.h"
 #include "conversion/speech_to_wav.h"
 #include "conversion/wav_file_writer.h"
 #include "support/audio.h"
@@ -101,6 +105,73 @@ TEST_F(InProcessMp3Test, GivesTheToolsBytesAndCountsItsFrames) {
         }
     }
     EXPECT_TRUE(host.errors.isEmpty());
+}
+
+// Polls as the run does until `count` segments are delivered or one fails.
+QList<SegmentEncoder::Segment> Collect(SegmentEncoder& pool, int count) {
+    QList<SegmentEncoder::Segment> done;
+    while (done.size() < count && pool.failure().isEmpty()) {
+        done += pool.takeFinished();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done;
+}
+
+TEST_F(InProcessMp3Test, SegmentsOnWorkersAreTheToolsSegmentsByteForByte) {
+    const qint64 lengths[] = {20 * kRate, kFrame - 1, 0, 7 * kRate + 123, 40 * kFrame};
+    const std::vector<short> all = speech(30 * kRate);
+    SegmentEncoder pool(2, kRate);
+    QList<std::vector<short>> segments;
+    qint64 at = 0;
+    for (const qint64 length : lengths) {
+        segments.append(std::vector<short>(all.begin() + at, all.begin() + at + length));
+        at += length;
+        pool.add(segments.back(), path(QStringLiteral("seg%1.mp3").arg(segments.size())));
+    }
+    EXPECT_LE(pool.waiting(), segments.size());
+    const QList<SegmentEncoder::Segment> done = Collect(pool, segments.size());
+    ASSERT_EQ(pool.failure(), "");
+    ASSERT_EQ(done.size(), segments.size());
+    EXPECT_TRUE(pool.idle());
+    for (int i = 0; i < segments.size(); ++i) {
+        const SegmentEncoder::Segment& segment = done[i];
+        EXPECT_EQ(segment.mp3, path(QStringLiteral("seg%1.mp3").arg(i + 1))) << "in order";
+        EXPECT_TRUE(readFile(segment.mp3) == byTool(segments[i])) << lengths[i];
+        EXPECT_EQ(segment.frames * segment.samplesPerFrame, toolLength_.samples) << lengths[i];
+        EXPECT_EQ(segment.samples, lengths[i]);
+        EXPECT_EQ(segment.delay + segment.samples + segment.padding,
+                  segment.frames * segment.samplesPerFrame);
+    }
+    EXPECT_TRUE(host.errors.isEmpty());
+}
+
+TEST_F(InProcessMp3Test, AStoppedOrFailedPoolLeavesNoHalfFiles) {
+    const std::vector<short> samples = speech(10 * kRate);
+    {
+        makeFolder(QStringLiteral("stopped"));
+        SegmentEncoder pool(2, kRate);
+        for (int i = 0; i < 6; ++i) {
+            pool.add(samples, path(QStringLiteral("stopped/seg%1.mp3").arg(i)));
+        }
+        pool.endAll();
+        EXPECT_TRUE(pool.idle());
+        EXPECT_EQ(pool.waiting(), 0);
+        EXPECT_TRUE(pool.takeFinished().isEmpty());
+        // Whatever was stopped left nothing; whatever ended before the stop is whole.
+        for (const QString& name : QDir(path(QStringLiteral("stopped"))).entryList(QDir::Files)) {
+            EXPECT_TRUE(name.endsWith(QStringLiteral(".mp3"))) << name.toStdString();
+        }
+        pool.add(samples, path(QStringLiteral("again.mp3")));
+        const QList<SegmentEncoder::Segment> again = Collect(pool, 1);
+        ASSERT_EQ(again.size(), 1);
+        EXPECT_TRUE(readFile(again[0].mp3) == byTool(samples));
+    }
+    SegmentEncoder pool(1, kRate);
+    pool.add(samples, path(QStringLiteral("missing/seg1.mp3")));
+    pool.add(samples, path(QStringLiteral("seg2.mp3")));
+    EXPECT_TRUE(Collect(pool, 2).isEmpty());
+    EXPECT_NE(pool.failure(), "");
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("seg2.mp3")))) << "none start after a failure";
 }
 
 TEST(Mp3Encoder, RefusesWhatItCannotEncodeWithoutEndingTheProgram) {
