@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 
 #include "base/file_utils.h"
@@ -10,9 +11,9 @@
 #include "base/run_and_wait.h"
 #include "conversion/audio_tags.h"
 #include "conversion/chapter_clock.h"
-#include "conversion/encoder_pool.h"
 #include "conversion/mp3_encoding.h"
 #include "conversion/run_frame.h"
+#include "conversion/segment_encoder.h"
 #include "conversion/speech_to_wav.h"
 #include "conversion/voice_choice.h"
 #include "platform/work_folder.h"
@@ -24,10 +25,6 @@ namespace {
 
 constexpr int kSegmentSeconds = 60;  // audio per encoder job
 constexpr int kSampleRate = 22050;
-
-QString mp3Of(const QString& wav) {
-    return wav.left(wav.size() - 3) + QStringLiteral("mp3");
-}
 
 }  // namespace
 
@@ -59,28 +56,36 @@ QString AudioMaking::cut(const QList<SpokenPart>& parts, QList<Piece>& pieces) {
     return QString();
 }
 
-QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, QStringList& segments) {
-    EncoderPool pool(frame_.jobs, frame_.stallSeconds);
+QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock,
+                           QList<EncodedSegment>& segments) {
+    SegmentEncoder encoder(frame_.jobs, kSampleRate);
+    QStringList order;  // the MP3 files, in the order they are joined
+    QHash<QString, EncodedSegment> encoded;
+    const auto collect = [&] {
+        for (const SegmentEncoder::Segment& s : encoder.takeFinished()) {
+            encoded.insert(s.mp3, {s.mp3, s.frames * s.samplesPerFrame});
+        }
+    };
     int piece = 0;
-    Segmenting segmenting;
-    segmenting.samplesPerSegment = kSegmentSeconds * kSampleRate;
-    segmenting.pathOf = [&](int index) {
-        return frame_.temp(QStringLiteral("output%1-%2.wav")
+    const auto mp3Of = [&](int index) {
+        return frame_.temp(QStringLiteral("output%1-%2.mp3")
                                .arg(piece, 3, 10, QChar(u'0'))
                                .arg(index, 4, 10, QChar(u'0')));
     };
-    segmenting.done = [&](const QString& wav) {
-        pool.add(wav, mp3Of(wav));
-        segments.append(mp3Of(wav));
-        pool.poll();
+    Segmenting segmenting;
+    segmenting.samplesPerSegment = kSegmentSeconds * kSampleRate;
+    segmenting.done = [&](int index, std::vector<short>&& samples) {
+        order.append(mp3Of(index));
+        encoder.add(std::move(samples), order.last());
+        collect();
     };
-    segmenting.whileWaiting = [&] { pool.poll(); };
+    segmenting.whileWaiting = collect;
     clock.restartSpeaking();
-    segmenting.marked = [&](int mark, const QString& wav, qint64 sample) {
-        clock.spoken(mark, mp3Of(wav), sample);
+    segmenting.marked = [&](int mark, int index, qint64 sample) {
+        clock.spoken(mark, mp3Of(index), sample);
     };
-    // Disk use stays bounded: the engine waits while many segments wait for an encoder.
-    segmenting.mayGoOn = [&pool, this] { return pool.waiting() < 2 * frame_.jobs; };
+    // Memory stays bounded: the engine waits while many segments wait for an encoder.
+    segmenting.mayGoOn = [&encoder, this] { return encoder.waiting() < 2 * frame_.jobs; };
 
     // The share of the run done grows with the text given to the engine.
     QList<qint64> pieceBytes;
@@ -107,7 +112,7 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, QStr
             if (failure.isEmpty()) {
                 frame_.advance();
                 frame_.pump();
-                failure = pool.failure();
+                failure = encoder.failure();
             }
         });
         if (!done && failure.isEmpty()) {
@@ -115,22 +120,24 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, QStr
         }
     }
     if (failure.isEmpty()) {
-        waitForEncoders(pool);
-        failure = pool.failure();
+        waitForEncoders(encoder);
+        collect();
+        failure = encoder.failure();
+    }
+    for (const QString& mp3 : order) {
+        segments.append(encoded.value(mp3, {mp3, 0}));
     }
     return failure;
 }
 
-void AudioMaking::waitForEncoders(EncoderPool& pool) {
+void AudioMaking::waitForEncoders(SegmentEncoder& encoder) {
     const WaitProgress wait = frame_.toolProgress(QString());
     QElapsedTimer sinceTick;
     sinceTick.start();
     int tick = 0;
     bool counted = false;
-    pool.poll();
-    while (!pool.idle() && pool.failure().isEmpty()) {
+    while (!encoder.idle() && encoder.failure().isEmpty()) {
         frame_.pump();
-        pool.poll();
         if (sinceTick.elapsed() >= RealTimeTicker::kPollMs) {
             sinceTick.restart();
             counted = ShowWaitTick(wait, ++tick) || counted;
@@ -142,16 +149,19 @@ void AudioMaking::waitForEncoders(EncoderPool& pool) {
     }
 }
 
-QString AudioMaking::publish(const QString& result, const QStringList& segments, bool long_,
-                             AudioTags& tags, ChapterClock& clock) {
+QString AudioMaking::publish(const QString& result, const QList<EncodedSegment>& segments,
+                             bool long_, AudioTags& tags, ChapterClock& clock) {
     // Every result is put in place whole, under a temporary name first.
     const auto publish = [&] {
-        // A long book has hundreds of segments to measure.
-        const ChapterClock::Timing timing = clock.time(segments, [this] { frame_.pump(); });
+        const ChapterClock::Timing timing = clock.time(segments, kSampleRate);
         tags.chapters = timing.chapters;
         tags.lengthMs = timing.lengthMs;
         tags.audioBytes = timing.audioBytes;
-        JoinMp3Files(frame_.host, segments, result, RenderAudioTags(tags));
+        QStringList files;
+        for (const EncodedSegment& segment : segments) {
+            files.append(segment.mp3);
+        }
+        JoinMp3Files(frame_.host, files, result, RenderAudioTags(tags));
     };
     Procedure& proc = *frame_.proc;
     const bool published = long_ ? proc.step([&] {
@@ -167,7 +177,7 @@ QString AudioMaking::make(const QString& result, const QList<SpokenPart>& parts,
                           ChapterClock& clock) {
     QList<Piece> pieces;
     QString failure = cut(parts, pieces);
-    QStringList segments;  // the MP3 files, in the order they are joined
+    QList<EncodedSegment> segments;  // in the order they are joined
     if (failure.isEmpty()) {
         failure = speak(pieces, clock, segments);
     }

@@ -4,13 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "conversion/chapter_clock.h"
 #include "platform/speech_engine.h"
 #include "speech/voice_list.h"
 
 namespace pv {
 
-class ChapterClock;
-class EncoderPool;
+class SegmentEncoder;
 class RunFrame;
 class SettingsStore;
 struct AudioTags;
@@ -29,8 +29,8 @@ struct AudioSettings {
 };
 
 // The last stages of a run: the parts cut into pieces, spoken with their voices while encoders
-// work on what is already said, on every core, then joined into the result with its tag and
-// chapters, put in place whole.
+// in this process work on what is already said, on every core (no WAV file, no tool), then joined
+// into the result with its tag and chapters, put in place whole.
 class AudioMaking {
   public:
     AudioMaking(RunFrame& frame, SpeechEngine& engine, const AudioSettings& settings)
@@ -48,11 +48,11 @@ class AudioMaking {
     // Every part cut into pieces; "" or why not.
     QString cut(const QList<SpokenPart>& parts, QList<Piece>& pieces);
     // Speaks and encodes every piece; the MP3 segments in the order they are joined.
-    QString speak(const QList<Piece>& pieces, ChapterClock& clock, QStringList& segments);
+    QString speak(const QList<Piece>& pieces, ChapterClock& clock, QList<EncodedSegment>& segments);
     // Waits, pumping, until every segment is encoded, with the usual waiting counter.
-    void waitForEncoders(EncoderPool& pool);
-    QString publish(const QString& result, const QStringList& segments, bool long_, AudioTags& tags,
-                    ChapterClock& clock);
+    void waitForEncoders(SegmentEncoder& encoder);
+    QString publish(const QString& result, const QList<EncodedSegment>& segments, bool long_,
+                    AudioTags& tags, ChapterClock& clock);
 
     RunFrame& frame_;
     SpeechEngine& engine_;

@@ -34,21 +34,15 @@ void ChapterClock::spoken(int mark, const QString& mp3, qint64 sample) {
     spoken_.append({mark, mp3, sample});
 }
 
-ChapterClock::Timing ChapterClock::time(const QStringList& segments,
-                                        const std::function<void()>& eachSegment) const {
+ChapterClock::Timing ChapterClock::time(const QList<EncodedSegment>& segments,
+                                        int sampleRate) const {
     Timing timing;
     QHash<QString, qint64> startOf;  // in samples
     qint64 samples = 0;
-    int sampleRate = 0;
-    for (const QString& mp3 : segments) {
-        startOf.insert(mp3, samples);
-        const Mp3Length length = MeasureMp3(mp3);
-        samples += length.samples;
-        sampleRate = length.sampleRate > 0 ? length.sampleRate : sampleRate;
-        timing.audioBytes += QFileInfo(mp3).size();
-        if (eachSegment) {
-            eachSegment();
-        }
+    for (const EncodedSegment& segment : segments) {
+        startOf.insert(segment.mp3, samples);
+        samples += segment.samples;
+        timing.audioBytes += QFileInfo(segment.mp3).size();
     }
     const auto ms = [sampleRate](qint64 at) { return sampleRate > 0 ? at * 1000 / sampleRate : 0; };
     for (const SpokenMark& spoken : spoken_) {

@@ -11,6 +11,12 @@
 
 namespace pv {
 
+// An encoded segment of a result: its file and how many samples its frames hold.
+struct EncodedSegment {
+    QString mp3;
+    qint64 samples = 0;
+};
+
 // Where the chapters of one result start in its audio. Each chapter gets a mark in the text; the
 // speaker reports the sample of the segment where each mark fell; once every segment is encoded,
 // the segments' own frames say where each of them starts in the joined file.
@@ -33,8 +39,8 @@ class ChapterClock {
         qint64 lengthMs = 0;
         qint64 audioBytes = 0;
     };
-    // Measures the segments, in the order they are joined; `eachSegment` runs after each one.
-    Timing time(const QStringList& segments, const std::function<void()>& eachSegment) const;
+    // From the segments' lengths, in the order they are joined: nothing is measured.
+    Timing time(const QList<EncodedSegment>& segments, int sampleRate) const;
 
   private:
     struct SpokenMark {

@@ -99,16 +99,64 @@ QString VoiceAdvice(const QString& engineDescription) {
            QStringLiteral("\r\rPlease try selecting another voice from the dropdown.");
 }
 
+namespace {
+
+// What the engine's thread hands to this one: finished segments and spoken marks.
+class SegmentMailbox {
+  public:
+    struct Mark {
+        int mark;
+        int index;
+        qint64 sample;
+    };
+    void post(int index, std::vector<short>&& samples) {
+        const std::lock_guard lock(mutex_);
+        segments_.emplace_back(index, std::move(samples));
+    }
+    void post(const Mark& mark) {
+        const std::lock_guard lock(mutex_);
+        marks_.append(mark);
+    }
+    // Hands on what came, marks first (they belong to segments not yet done).
+    void deliver(const Segmenting& segmenting) {
+        std::vector<std::pair<int, std::vector<short>>> segments;
+        QList<Mark> marks;
+        {
+            const std::lock_guard lock(mutex_);
+            segments.swap(segments_);
+            marks.swap(marks_);
+        }
+        for (const Mark& m : marks) {
+            if (segmenting.marked) {
+                segmenting.marked(m.mark, m.index, m.sample);
+            }
+        }
+        for (auto& [index, samples] : segments) {
+            if (segmenting.done) {
+                segmenting.done(index, std::move(samples));
+            }
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::pair<int, std::vector<short>>> segments_;
+    QList<Mark> marks_;
+};
+
+// The audio of the segment being spoken, on the engine's thread.
+struct OpenSegment {
+    int index = 0;
+    std::vector<short> samples;
+};
+
+}  // namespace
+
 QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFile,
                         const SpeakSettings& settings, const Segmenting& segmenting,
                         const StopRequest* stop) {
     Procedure proc(host, ReportLocation::SpeakToWav);
-    WavFileWriter wav(engine.sampleRate() > 0 ? engine.sampleRate() : 22050);
     QFile piece(textFile);
-    int segment = 0;
-    if (!proc.step([&] { wav.open(segmenting.pathOf(segment)); })) {
-        return proc.lastFailure();
-    }
     const bool readable = proc.step([&] {
         if (!piece.open(QIODevice::ReadOnly)) {
             throw AppError::cannotRead(textFile, piece.errorString());
@@ -116,107 +164,52 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     });
     host.pumpEvents();
 
-    // Segments the worker has finished, for this thread to hand on.
-    std::mutex finishedLock;
-    QStringList finished;
-    struct Mark {
-        int mark;
-        QString wav;
-        qint64 sample;
-    };
-    QList<Mark> marks;
-    qint64 segmentBase = 0;  // samples of this call before the current segment
-    std::atomic<bool> writeFailed{false};
-    std::exception_ptr writeError;
+    SegmentMailbox mailbox;
+    OpenSegment open;
     const auto stopped = [stop] { return stop != nullptr && stop->requested(); };
-    const auto startNextSegment = [&] {
-        const QString path = segmenting.pathOf(segment);
-        segmentBase += wav.samplesWritten();
-        wav.close();
-        {
-            const std::lock_guard lock(finishedLock);
-            finished.append(path);
-        }
-        ++segment;
-        wav.open(segmenting.pathOf(segment));
-    };
-    std::atomic<qint64> given{0};
     SpeechOutput output;
     output.samples = [&](const short* samples, int count) {
-        if (stopped()) {
-            return false;
-        }
-        try {
-            wav.append(samples, count);
-            return true;
-        } catch (...) {
-            writeError = std::current_exception();
-            writeFailed = true;
-            return false;
-        }
+        open.samples.insert(open.samples.end(), samples, samples + count);
+        return !stopped();
     };
+    qint64 before = 0;  // samples of the call in segments already posted
     output.marks = [&](int mark, qint64 sample) {
-        const std::lock_guard lock(finishedLock);
-        marks.append({mark, segmenting.pathOf(segment), std::max<qint64>(0, sample - segmentBase)});
+        mailbox.post({mark, open.index, std::max<qint64>(0, sample - before)});
     };
     // A segment ends between two chunks, counted in audio, so the cuts fall in the same places
     // at every run.
     output.chunkSpoken = [&] {
-        if (segmenting.samplesPerSegment <= 0 || writeFailed ||
-            wav.samplesWritten() < segmenting.samplesPerSegment) {
+        const auto size = static_cast<qint64>(open.samples.size());
+        if (segmenting.samplesPerSegment <= 0 || size < segmenting.samplesPerSegment) {
             return;
         }
         // Holds the engine while too many segments wait for an encoder.
         while (segmenting.mayGoOn && !segmenting.mayGoOn() && !stopped()) {
             std::this_thread::sleep_for(kPumpInterval);
         }
-        try {
-            startNextSegment();
-        } catch (...) {
-            writeError = std::current_exception();
-            writeFailed = true;
-        }
+        before += size;
+        mailbox.post(open.index++, std::move(open.samples));
+        open.samples = {};
     };
-    output.stopped = [&] { return stopped() || writeFailed; };
+    output.stopped = stopped;
+    std::atomic<qint64> given{0};
     auto spoken = std::async(std::launch::async, [&] {
         PieceReader reader(piece, given);
         engine.speak(
-            [&](QString& chunk) {
-                return piece.isOpen() && !stopped() && !writeFailed && reader.next(chunk);
-            },
+            [&](QString& chunk) { return piece.isOpen() && !stopped() && reader.next(chunk); },
             settings, output);
     });
-    const auto handOn = [&] {
-        QStringList ready;
-        QList<Mark> spoken;
-        {
-            const std::lock_guard lock(finishedLock);
-            ready.swap(finished);
-            spoken.swap(marks);
-        }
-        for (const Mark& m : spoken) {
-            if (segmenting.marked) {
-                segmenting.marked(m.mark, m.wav, m.sample);
-            }
-        }
+    while (spoken.wait_for(kPumpInterval) != std::future_status::ready) {
+        host.pumpEvents();
+        mailbox.deliver(segmenting);
         if (segmenting.given) {
             segmenting.given(given);
         }
-        for (const QString& path : ready) {
-            if (segmenting.done) {
-                segmenting.done(path);
-            }
-        }
-    };
-    while (spoken.wait_for(kPumpInterval) != std::future_status::ready) {
-        host.pumpEvents();
-        handOn();
         if (segmenting.whileWaiting) {
             segmenting.whileWaiting();
         }
     }
-    handOn();
-
+    mailbox.deliver(segmenting);
     if (stop != nullptr) {
         stop->throwIfRequested();
     }
@@ -229,27 +222,28 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     } catch (const SpeechError& e) {
         failure = e.description();  // part of the piece was not spoken
     }
-    const bool emptyLast = segment > 0 && wav.samplesWritten() == 0;
-    const bool closed = proc.step([&] {
-        if (writeFailed) {
-            std::rethrow_exception(writeError);
-        }
-        wav.close();
-    });
-    if (closed && emptyLast) {
-        // The text ended just as a segment did: no segment of silence to encode.
-        QFile::remove(segmenting.pathOf(segment));
-    } else if (closed && segmenting.done) {
-        segmenting.done(segmenting.pathOf(segment));
+    // The text ended just as a segment did: no segment of silence to encode.
+    if (open.index == 0 || !open.samples.empty()) {
+        mailbox.post(open.index, std::move(open.samples));
+        mailbox.deliver(segmenting);
     }
-    return closed ? failure : proc.lastFailure();
+    return failure;
 }
 
 QString SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile,
                    const QString& wavFile, const SpeakSettings& settings, const StopRequest* stop) {
+    Procedure proc(host, ReportLocation::SpeakToWav);
+    WavFileWriter wav(engine.sampleRate() > 0 ? engine.sampleRate() : 22050);
+    if (!proc.step([&] { wav.open(wavFile); })) {
+        return proc.lastFailure();
+    }
     Segmenting whole;
-    whole.pathOf = [&wavFile](int) { return wavFile; };
-    return SpeakToSegments(host, engine, textFile, settings, whole, stop);
+    whole.done = [&](int, std::vector<short>&& samples) {
+        proc.step([&] { wav.append(samples.data(), static_cast<int>(samples.size())); });
+    };
+    const QString failure = SpeakToSegments(host, engine, textFile, settings, whole, stop);
+    const bool closed = proc.step([&] { wav.close(); });
+    return !failure.isEmpty() ? failure : closed ? QString() : proc.lastFailure();
 }
 
 }  // namespace pv

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/speech_engine.h"
@@ -13,27 +14,27 @@ class StopRequest;
 // Shown for each piece whose voice cannot be loaded.
 QString VoiceAdvice(const QString& engineDescription);
 
-// How a piece's audio is cut into WAV segments, so that encoders can work on the first while the
-// engine speaks the next. A segment ends only between two blocks of text, and a block ends at a
-// sentence end where it can, so a cut falls in a pause.
+// How a piece's audio is cut into segments, so that encoders can work on the first while the
+// engine speaks the next. A segment ends only between two chunks of text, counted in audio, so a
+// cut falls in a pause and in the same place at every run.
 struct Segmenting {
-    qint64 samplesPerSegment = 0;              // 0: the whole piece in one segment
-    std::function<QString(int index)> pathOf;  // the WAV file of segment `index` (0-based)
-    std::function<void(const QString&)> done;  // a segment's WAV is complete (this thread)
-    std::function<void()> whileWaiting;        // runs at every pump while the engine speaks
-    std::function<bool()> mayGoOn;             // false holds the engine before a new segment
-    // A mark in the text was spoken: it falls at `sample` of the segment `wav` (this thread,
-    // before that segment is done).
-    std::function<void(int mark, const QString& wav, qint64 sample)> marked;
+    qint64 samplesPerSegment = 0;  // 0: the whole piece in one segment
+    // A segment's samples, complete (this thread). Segment 0 is given even when empty.
+    std::function<void(int index, std::vector<short>&& samples)> done;
+    std::function<void()> whileWaiting;  // runs at every pump while the engine speaks
+    std::function<bool()> mayGoOn;       // false holds the engine before a new segment
+    // A mark in the text was spoken: it falls at `sample` of segment `index` (this thread, before
+    // that segment is done).
+    std::function<void(int mark, int index, qint64 sample)> marked;
     // How many bytes of the piece the engine has been given so far (this thread, at each pump).
     std::function<void(qint64 bytes)> given;
 };
 
-// Speaks one piece file into 22,050 Hz 16-bit mono WAV segments with the given voice, volume and
-// rate. The engine works on a worker thread while this thread keeps pumping events; the call
-// returns when the whole piece is spoken, or throws RunStopped when a stop was requested
-// meanwhile. Returns "" when every segment holds its audio, else why not (also reported through
-// the host).
+// Speaks one piece file into segments of 22,050 Hz 16-bit mono samples with the given voice,
+// volume and rate. The engine works on a worker thread while this thread keeps pumping events;
+// the call returns when the whole piece is spoken, or throws RunStopped when a stop was requested
+// meanwhile. Returns "" when every segment was given, else why not (also reported through the
+// host).
 QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFile,
                         const SpeakSettings& settings, const Segmenting& segmenting,
                         const StopRequest* stop = nullptr);

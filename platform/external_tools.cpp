@@ -16,8 +16,7 @@ QString MissingToolMessage(const char* program, const char* package) {
 
 QString MissingToolsMessage() {
     QStringList missing;
-    for (const QString& m : {MissingToolMessage(kExtractorProgram, kExtractorPackage),
-                             MissingToolMessage(kEncoderProgram, kEncoderPackage)}) {
+    for (const QString& m : {MissingToolMessage(kExtractorProgram, kExtractorPackage)}) {
         if (!m.isEmpty()) {
             missing.append(m);
         }

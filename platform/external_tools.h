@@ -8,6 +8,7 @@ namespace pv {
 // The installed tools the pipeline runs, found on PATH.
 inline constexpr char kExtractorProgram[] = "djvutxt";
 inline constexpr char kExtractorPackage[] = "djvulibre-bin";
+// Encodes MP3 for tests that compare the program's own encoding with it.
 inline constexpr char kEncoderProgram[] = "lame";
 inline constexpr char kEncoderPackage[] = "lame";
 // Unpacks the compressed directory of an indirect document (same package as the extractor).

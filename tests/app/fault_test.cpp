@@ -124,36 +124,6 @@ TEST_F(FaultTest, EachFaultEndsWholeOrAbsentWithTheRealReason) {
              EXPECT_GT(test::DecodeMp3(mp3.filePath()).seconds(), 1.0);
              EXPECT_EQ(r.out, mp3.filePath() + u'\n');
          }},
-        {"the encoder fails",
-         [this] {
-             planTool(QStringLiteral("lame"),
-                      "echo 'lame: Error writing mp3 output' >&2\nexit 1\n");
-             return QStringList{QStringLiteral("-o"), out,
-                                makeDocument(QStringLiteral("in/book.djvu"), {kShort})};
-         },
-         1, "book.djvu (lame: Error writing mp3 output (exit code 1))",
-         [this](const Result& r) {
-             EXPECT_EQ(outFiles(), QStringList{});
-             EXPECT_EQ(r.out, QString());
-         }},
-        {"the encoder fails on the second piece only",
-         [this] {
-             // The first call encodes for real; every later one fails.
-             planTool(QStringLiteral("lame"),
-                      "n=$(cat \"$0.count\" 2>/dev/null || echo 0); echo $((n+1)) > "
-                      "\"$0.count\"\n"
-                      "if [ \"$n\" -ge 1 ]; then echo 'lame: disk went away' >&2; exit 1; fi\n"
-                      "exec /usr/bin/lame \"$@\"\n");
-             writeFile(QStringLiteral("config/Brindlewood.ini"),
-                       "[Pagevoice]\nSpeech%20Rate=-10\n");
-             const QString page = longPage();
-             return QStringList{QStringLiteral("-o"), out,
-                                makeDocument(QStringLiteral("in/long.djvu"), {page, page})};
-         },
-         1, "long.djvu (lame: disk went away (exit code 1))",
-         [this](const Result&) {
-             EXPECT_EQ(outFiles(), QStringList{}) << "never a result made of some pieces";
-         }},
         {"two documents that give one name",
          [this] {
              return QStringList{QStringLiteral("-o"), out,
@@ -268,10 +238,11 @@ TEST_F(FaultTest, SigtermOrCtrlCEndsTheToolsAndLeavesNothingBehind) {
         QProcess p;
         start(p, {QStringLiteral("-o"), out, document});
         // Once the first piece is being spoken.
-        for (int i = 0; i < 6000 && workFile(QStringLiteral("output001-0000.wav")).isEmpty(); ++i) {
+        const QString speaking = QStringLiteral("speaker-%1-0.pcm").arg(p.processId());
+        for (int i = 0; i < 6000 && workFile(speaking).isEmpty(); ++i) {
             p.waitForFinished(10);
         }
-        ASSERT_FALSE(workFile(QStringLiteral("output001-0000.wav")).isEmpty());
+        ASSERT_FALSE(workFile(speaking).isEmpty());
         ::kill(static_cast<pid_t>(p.processId()), signal);
         const Result r = finish(p);
         EXPECT_EQ(r.code, code) << r.err.toStdString();

@@ -1,5 +1,7 @@
 #include "conversion/conversion_run.h"
 
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -47,6 +49,18 @@ class ConversionRunTest : public test::ScratchTest {
             files += QDir(temp.filePath(run)).entryList(QDir::Files);
         }
         return files;
+    }
+    // A file in the work folder of a run under way whose hidden name starts so.
+    bool hiddenInWorkFolders(const QString& start) const {
+        const QDir temp(session->paths.tempFolder);
+        for (const QString& run : temp.entryList({QStringLiteral("run-*")}, QDir::Dirs)) {
+            if (!QDir(temp.filePath(run))
+                     .entryList({start + u'*'}, QDir::Files | QDir::Hidden)
+                     .isEmpty()) {
+                return true;
+            }
+        }
+        return false;
     }
     static QByteArray hash(const QString& file) {
         QFile f(file);
@@ -304,10 +318,14 @@ TEST_F(ConversionRunTest, AStopUnwindsTheRunAndLeavesNoWorkingFilesOrHalfResult)
     for (int i = 0; i < 12; ++i) {
         page += QStringLiteral("This sentence keeps the engine busy for a while.\n");
     }
-    const QString document = makeDocument(QStringLiteral("long.djvu"), {page, page, page});
+    // Over a minute of speech: more than one segment.
+    const QString document =
+        makeDocument(QStringLiteral("long.djvu"), {page, page, page, page, page, page});
     const QString result = outFolder + QStringLiteral("/long.mp3");
-    const StopCase cases[] = {{"speaking", "output001-0000.wav"},
-                              {"encoding", "output001-0000.mp3"}};
+    // The speaker program's audio, and the first MP3 segment while it is written.
+    const QByteArray speaking = QStringLiteral("speaker-%1-0.pcm").arg(::getpid()).toLatin1();
+    const StopCase cases[] = {{"speaking", speaking.constData()},
+                              {"encoding", ".output001-0000.mp3.part-"}};
     session->documents.add(document);
     for (const StopCase& c : cases) {
         host.messages.clear();
@@ -316,7 +334,8 @@ TEST_F(ConversionRunTest, AStopUnwindsTheRunAndLeavesNoWorkingFilesOrHalfResult)
         bool requested = false;
         host.duringPump = [&] {
             const QString growing = workFile(QString::fromLatin1(c.growingFile));
-            if (!requested && !growing.isEmpty() && QFileInfo(growing).size() > 0) {
+            if (!requested && (hiddenInWorkFolders(QString::fromLatin1(c.growingFile)) ||
+                               (!growing.isEmpty() && QFileInfo(growing).size() > 0))) {
                 requested = true;
                 session->stop.request();
             }

@@ -144,7 +144,7 @@ TEST_F(StartupTest, AMissingToolIsNamedWithItsPackage) {
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_TRUE(host.messages[0].contains("\"djvutxt\""));
     EXPECT_TRUE(host.messages[0].contains("djvulibre-bin"));
-    EXPECT_TRUE(host.messages[0].contains("\"lame\""));
+    EXPECT_FALSE(host.messages[0].contains("\"lame\"")) << "MP3 is encoded in the program";
 }
 
 TEST_F(StartupTest, NoUsableSpeechEngineEndsStartUpAfterTheMessage) {

@@ -310,9 +310,12 @@ TEST_F(MainWindowTest, ClosingDuringARunStopsItThenTheWindowCloses) {
     child<QLineEdit>("outputFolderBox")->setText(out);
     form->show();
     bool closed = false;
+    // Closed while the speaker program speaks the first group.
+    const QString speaking =
+        QStringLiteral("speaker-%1-0.pcm").arg(QCoreApplication::applicationPid());
     host.duringPump = [&] {
-        const QString wav = workFile(QStringLiteral("output001-0000.wav"));
-        if (!closed && !wav.isEmpty() && QFileInfo(wav).size() > 0) {
+        const QString audio = workFile(speaking);
+        if (!closed && !audio.isEmpty() && QFileInfo(audio).size() > 0) {
             closed = true;
             EXPECT_FALSE(form->close()) << "the window stays until the run has unwound";
             EXPECT_TRUE(form->isVisible());
