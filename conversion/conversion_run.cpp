@@ -252,7 +252,9 @@ void ConversionRun::printDocuments(QIODevice& out) {
         }
         clock_.restart();
         BookInfo info;
-        frame_->proc->step([&] { info = ReadBookInfo(cx_.host, document, frame_->work->path()); });
+        frame_->proc->step([&] {
+            info = ReadBookInfo(cx_.host, document, frame_->work->path(), frame_->stallSeconds);
+        });
         const ShapedDocument shaped = prepare(document, info, {}, text, nullptr);
         if (!shaped.failure.isEmpty()) {
             DeleteFileQuietly(text);
@@ -303,7 +305,9 @@ void ConversionRun::convertDocument(int row, const QString& document, const QStr
     }
     clock_.restart();
     BookInfo info;
-    frame_->proc->step([&] { info = ReadBookInfo(cx_.host, document, frame_->work->path()); });
+    frame_->proc->step([&] {
+        info = ReadBookInfo(cx_.host, document, frame_->work->path(), frame_->stallSeconds);
+    });
     const QString text = frame_->temp(QStringLiteral("output.txt"));
     QString missing;
     const ShapedDocument shaped =

@@ -64,7 +64,8 @@ ReadDocument DocumentReading::read(const QString& document, const BookInfo& info
     ReadDocument result;
     // Page files of an indirect document that are gone or are no files are left out: the
     // extractor would skip them silently, or wait forever on a FIFO.
-    const PageFiles files = ReadPageFiles(frame_.host, document, frame_.work->path());
+    const PageFiles files =
+        ReadPageFiles(frame_.host, document, frame_.work->path(), frame_.stallSeconds);
     if (files.indirect && files.presentPages.isEmpty()) {
         result.failure = QStringLiteral("all %1 of its pages are missing").arg(files.pageCount);
         return result;

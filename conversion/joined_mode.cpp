@@ -100,7 +100,9 @@ void ConversionRun::joinDocuments(Joined& joined) {
             continue;
         }
         BookInfo info;
-        frame_->proc->step([&] { info = ReadBookInfo(cx_.host, document, frame_->work->path()); });
+        frame_->proc->step([&] {
+            info = ReadBookInfo(cx_.host, document, frame_->work->path(), frame_->stallSeconds);
+        });
         const QString title = TitleOf(info, document);
         QString missing;
         ShapedDocument shaped =

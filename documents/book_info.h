@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include "base/settings_keys.h"
 
 namespace pv {
 
 class Host;
+struct DocumentFacts;
 
 // One bookmark of a document's outline.
 struct OutlineEntry {
@@ -27,14 +29,14 @@ struct BookInfo {
 // The document's title: its metadata's, else its file name without the extension.
 QString TitleOf(const BookInfo& info, const QString& document);
 
-// Asks the document editor, in one run, for the metadata, the outline and the page list, its
-// output going to a file in `workFolder`. A document it cannot read gives an empty BookInfo.
-BookInfo ReadBookInfo(Host& host, const QString& document, const QString& workFolder);
+// Asks the document-facts program, in one run, for the metadata, the outline and the page list,
+// its output going to a file in `workFolder`. A document it cannot read, or a run that makes no
+// progress for `stallSeconds`, gives an empty BookInfo.
+BookInfo ReadBookInfo(Host& host, const QString& document, const QString& workFolder,
+                      int stallSeconds = keys::kToolStallLimitDefault);
 
-// The editor's `print-meta` output: one key and quoted value a line.
-void ParseMetadata(const QByteArray& text, BookInfo& info);
-// The editor's `print-outline` output followed by its `ls` output. An entry's target "#12" is
-// page 12, "#name" the page whose file is called so, else the page titled so.
-void ParseOutlineAndPages(const QByteArray& text, BookInfo& info);
+// The facts as a book: metadata keys Title, Author and Language (or lang) in any case; an
+// entry's target "#12" is page 12, "#name" the page whose id is so, else the page titled so.
+BookInfo BookInfoFrom(const DocumentFacts& facts);
 
 }  // namespace pv

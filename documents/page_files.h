@@ -4,9 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/settings_keys.h"
+
 namespace pv {
 
 class Host;
+struct DocumentFacts;
 
 // The page files of an indirect document (an index file naming one file per page beside it).
 struct PageFiles {
@@ -20,13 +23,13 @@ struct PageFiles {
     QString missingText() const;
 };
 
-// Reads the index's directory (its compressed part through the bzz tool, in `workFolder`) and
-// checks each page file without opening a FIFO or following it into a wait. A document that is
-// not an indirect DjVu, or whose directory cannot be read, gives indirect == false.
-PageFiles ReadPageFiles(Host& host, const QString& document, const QString& workFolder);
+// Reads the index through the document-facts program (its output in `workFolder`) and checks
+// each page file without opening a FIFO or following it into a wait. A document that is not an
+// indirect DjVu, or whose index cannot be read, gives indirect == false.
+PageFiles ReadPageFiles(Host& host, const QString& document, const QString& workFolder,
+                        int stallSeconds = keys::kToolStallLimitDefault);
 
-// The directory's decompressed bytes turned into page file names, in page order; exposed for
-// tests. `fileCount` is the number of files the directory lists.
-QStringList PageNamesFromDirectory(const QByteArray& directory, int fileCount);
+// The same check over facts already read; `document` is the index's path.
+PageFiles PageFilesFrom(const DocumentFacts& facts, const QString& document);
 
 }  // namespace pv

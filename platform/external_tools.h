@@ -11,10 +11,9 @@ inline constexpr char kExtractorPackage[] = "djvulibre-bin";
 // Encodes MP3 for tests that compare the program's own encoding with it.
 inline constexpr char kEncoderProgram[] = "lame";
 inline constexpr char kEncoderPackage[] = "lame";
-// Unpacks the compressed directory of an indirect document (same package as the extractor).
-inline constexpr char kBzzProgram[] = "bzz";
-// Reads a document's outline, metadata and page list (same package).
-inline constexpr char kDocumentEditorProgram[] = "djvused";
+// Our own helper that reads a document's pages, metadata and outline (see djvu_info_program.h);
+// found with HelperProgram().
+inline constexpr char kDocumentFactsProgram[] = "pagevoice-djvuinfo";
 
 // One message naming each missing tool and its Debian package; "" when all are there.
 QString MissingToolsMessage();

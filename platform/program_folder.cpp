@@ -15,4 +15,18 @@ QString ProgramFolder() {
     return QFileInfo(installed).isDir() ? installed : exeFolder;
 }
 
+QString HelperProgram(const char* name) {
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString folder = QFileInfo(self).absolutePath();
+    for (const QString& candidate :
+         {folder + u'/' + QLatin1String(name),
+          folder + QStringLiteral("/../libexec/pagevoice/") + QLatin1String(name)}) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable()) {
+            return info.canonicalFilePath();
+        }
+    }
+    return QString();
+}
+
 }  // namespace pv

@@ -6,12 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <thread>
 #include <vector>
 
+#include "platform/program_folder.h"
 #include "platform/speech_engine.h"
 
 extern char** environ;
@@ -125,17 +125,7 @@ QString SpeakerProcess::endText() const {
 }
 
 QString SpeakerProgram() {
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString folder = QFileInfo(self).absolutePath();
-    for (const QString& candidate :
-         {folder + u'/' + QLatin1String(kSpeakerName),
-          folder + QStringLiteral("/../libexec/pagevoice/") + QLatin1String(kSpeakerName)}) {
-        const QFileInfo info(candidate);
-        if (info.isFile() && info.isExecutable()) {
-            return info.canonicalFilePath();
-        }
-    }
-    return QString();
+    return HelperProgram(kSpeakerName);
 }
 
 }  // namespace pv

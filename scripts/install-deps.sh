@@ -10,7 +10,7 @@ packages=(
     libtag1-dev
     libhunspell-dev hunspell-en-us hunspell-de-de hunspell-fr hunspell-ru hunspell-es hunspell-it
     libexttextcat-dev libexttextcat-data
-    djvulibre-bin
+    djvulibre-bin libdjvulibre-dev
     libgtest-dev
     xvfb xauth xdotool x11-utils imagemagick
     librsvg2-bin desktop-file-utils appstream dpkg-dev file

@@ -1,4 +1,5 @@
 #include "documents/book_info.h"
+#include "documents/document_facts.h"
 
 #include <QDir>
 
@@ -58,35 +59,63 @@ TEST_F(BookInfoTest, DocumentsWithoutOutlineOrThatAreNoDocumentGiveWhatTheyHave)
     EXPECT_TRUE(QDir(path(QStringLiteral("work"))).isEmpty()) << "no output left behind";
 }
 
-TEST(BookInfoParsing, TargetsByPageNameAndEscapedTextAreResolved) {
-    BookInfo info;
-    ParseOutlineAndPages(
-        "(bookmarks\n (\"A\\303\\251\\tB\" \"#p0002.djvu\" )\n"
-        " (\"Rel\" \"#+1\") (\"Unclosed\" \"#1\"\n"
-        "   1 P     123  p0001.djvu\n   2 P   456  p0002.djvu\n",
-        info);
-    // The unclosed list swallows the page list: no pages, no page targets.
-    EXPECT_EQ(info.pageCount, 0);
+TEST(BookInfoFrom, TargetsNameAPageByNumberIdOrTitleAndKeysMatchInAnyCase) {
+    const DocumentFacts facts = ParseDocumentFacts(
+        "type\tbundled\npages\t3\n"
+        "page\t1\tp0001.djvu\tp0001.djvu\t\n"
+        "page\t2\tp0002.djvu\tp0002.djvu\tiv\n"
+        "page\t3\tp\\\\3.djvu\tp\\\\3.djvu\tPart two\n"
+        "meta\tTITLE\t  The\\tBook \\n\n"
+        "meta\tauthor\tAnn \"A.\" Lee\nmeta\tLang\tde\nmeta\tYear\t1901\n"
+        "outline\t0\tA\xc3\xa9\\tB\t#p0002.djvu\n"
+        "outline\t1\tRel\t#+1\n"
+        "outline\t1\tPreface\t#iv\n"
+        "outline\t2\tPart\t#Part two\n"
+        "outline\t0\tEscaped id\t#p\\\\3.djvu\n"
+        "outline\t0\tSecond\t#2\n"
+        "outline\t0\tPast the end\t#4\n"
+        "outline\t0\tNone\t#0\n"
+        "outline\t0\tWeb\thttp://example.org/#2\n"
+        "outline\t0\tEmpty\t\n"
+        "end\n");
+    ASSERT_TRUE(facts.read);
+    const BookInfo info = BookInfoFrom(facts);
+    EXPECT_EQ(info.title, QStringLiteral("The Book"));
+    EXPECT_EQ(info.author, QStringLiteral("Ann \"A.\" Lee"));
+    EXPECT_EQ(info.language, QStringLiteral("de"));
+    EXPECT_EQ(info.pageCount, 3);
+    const struct {
+        const char16_t* title;
+        int page;
+        int depth;
+    } expected[] = {
+        {u"Aé B", 2, 0},       {u"Rel", 0, 1},    {u"Preface", 2, 1},      {u"Part", 3, 2},
+        {u"Escaped id", 3, 0}, {u"Second", 2, 0}, {u"Past the end", 0, 0}, {u"None", 0, 0},
+        {u"Web", 0, 0},        {u"Empty", 0, 0},
+    };
+    ASSERT_EQ(info.outline.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(info.outline[i].title, QString::fromUtf16(expected[i].title)) << i;
+        EXPECT_EQ(info.outline[i].page, expected[i].page) << i;
+        EXPECT_EQ(info.outline[i].depth, expected[i].depth) << i;
+    }
+}
 
-    BookInfo named;
-    ParseOutlineAndPages(
-        "(bookmarks (\"A\\303\\251\\tB\" \"#p0002.djvu\") (\"Rel\" \"#+1\")"
-        " (\"Preface\" \"#iv\") (\"Part\" \"#Part two\"))\n"
-        "   1 P     123  p0001.djvu\n     A   75  shared_anno.iff\n"
-        "   2 P   456  p0002.djvu T=iv\n   3 P   456  p0003.djvu T=Part two\n",
-        named);
-    EXPECT_EQ(named.pageCount, 3);
-    ASSERT_EQ(named.outline.size(), 4);
-    EXPECT_EQ(named.outline[2].page, 2) << "a page's title names it too";
-    EXPECT_EQ(named.outline[3].page, 3);
-    EXPECT_EQ(named.outline[0].title, QStringLiteral("A\u00e9 B"));
-    EXPECT_EQ(named.outline[0].page, 2);
-    EXPECT_EQ(named.outline[1].page, 0) << "relative targets name no page";
-
-    BookInfo meta;
-    ParseMetadata("author\t\"Ann \\\"A.\\\" Lee\"\nTitle\t\"\"\nbroken line\n", meta);
-    EXPECT_EQ(meta.author, "Ann \"A.\" Lee");
-    EXPECT_EQ(meta.title, "");
+TEST(DocumentFactsParsing, OutputThatIsCutShortOrMalformedReadsAsNothing) {
+    const char* const broken[] = {
+        "",
+        "type\tbundled\npages\t2\npage\t1\ta\ta\t\n",            // no end: the program died
+        "type\tbundled\npages\t-1\nend\n",                       // a negative count
+        "type\tbundled\npages\t2\npage\t3\ta\ta\t\nend\n",       // a page past the count
+        "type\tbundled\npages\t2\noutline\tdeep\tA\t#1\nend\n",  // a depth that is no number
+    };
+    for (const char* text : broken) {
+        const DocumentFacts facts = ParseDocumentFacts(text);
+        EXPECT_FALSE(facts.read) << text;
+        EXPECT_EQ(facts.pageCount, 0) << text;
+        EXPECT_TRUE(facts.outline.isEmpty()) << text;
+    }
+    EXPECT_TRUE(ParseDocumentFacts("pages\t0\nend").read) << "no final line feed";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 # The layout, file by file (the samples apart).
 expected="bin/pagevoice
 bin/pagevoice-cli
+libexec/pagevoice/pagevoice-djvuinfo
 libexec/pagevoice/pagevoice-speaker
 share/applications/$app_id.desktop
 share/bash-completion/completions/pagevoice-cli
@@ -103,11 +104,12 @@ deb=$(ls "$scratch"/package/pagevoice_*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in djvulibre-bin espeak-ng-data libexttextcat-data qt6-qpa-plugins libqt6widgets6 \
-    libespeak-ng1 libflite1 libmp3lame0 libexttextcat-2.0-0 libtag1v5 libc6; do
+    libespeak-ng1 libflite1 libmp3lame0 libexttextcat-2.0-0 libtag1v5 libdjvulibre21 libc6; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/pagevoice ./usr/bin/pagevoice-cli ./usr/libexec/pagevoice/pagevoice-speaker \
+    ./usr/libexec/pagevoice/pagevoice-djvuinfo \
     "./usr/share/applications/$app_id.desktop" \
     "./usr/share/metainfo/$app_id.metainfo.xml" ./usr/share/man/man1/pagevoice.1.gz \
     "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \

@@ -1,0 +1,284 @@
+#include "platform/djvu_info_program.h"
+
+#include <libdjvu/ddjvuapi.h>
+#include <libdjvu/miniexp.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace pv {
+
+namespace {
+
+constexpr int kRead = 0;
+constexpr int kUnreadable = 1;
+constexpr int kUsage = 2;
+// DjVuLibre builds the outline by recursion, one call per level; a big stack lets it through
+// documents whose outline is far deeper than any real book's.
+constexpr std::size_t kWorkStackBytes = std::size_t{1} << 30;
+
+std::string field(const char* text) {
+    std::string out;
+    for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) {
+        switch (*c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += *c;
+        }
+    }
+    return out;
+}
+
+const char* typeName(ddjvu_document_type_t type) {
+    switch (type) {
+        case DDJVU_DOCTYPE_SINGLEPAGE:
+            return "single";
+        case DDJVU_DOCTYPE_BUNDLED:
+            return "bundled";
+        case DDJVU_DOCTYPE_INDIRECT:
+            return "indirect";
+        case DDJVU_DOCTYPE_OLD_BUNDLED:
+            return "old-bundled";
+        case DDJVU_DOCTYPE_OLD_INDEXED:
+            return "old-indexed";
+        default:
+            return "unknown";
+    }
+}
+
+class Reader {
+  public:
+    explicit Reader(const char* document) : document_(document) {}
+    ~Reader() {
+        if (doc_ != nullptr) {
+            ddjvu_document_release(doc_);
+        }
+        if (ctx_ != nullptr) {
+            ddjvu_context_release(ctx_);
+        }
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    int run() {
+        ctx_ = ddjvu_context_create("pagevoice-djvuinfo");
+        if (ctx_ == nullptr) {
+            std::fputs("pagevoice-djvuinfo: cannot start the DjVu library\n", stderr);
+            return kUnreadable;
+        }
+        doc_ = ddjvu_document_create_by_filename(ctx_, document_, 0);
+        if (doc_ == nullptr) {
+            std::fprintf(stderr, "pagevoice-djvuinfo: cannot open %s\n", document_);
+            return kUnreadable;
+        }
+        while (!ddjvu_document_decoding_done(doc_)) {
+            handleMessages(true);
+        }
+        handleMessages(false);
+        if (ddjvu_document_decoding_error(doc_)) {
+            return kUnreadable;
+        }
+        const ddjvu_document_type_t type = ddjvu_document_get_type(doc_);
+        std::printf("type\t%s\n", typeName(type));
+        const bool metadataReadable = type != DDJVU_DOCTYPE_INDIRECT || includesAreFiles();
+        if (!printPages() || (metadataReadable && !printMetadata()) || !printOutline()) {
+            return kUnreadable;
+        }
+        std::puts("end");
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? kRead : kUnreadable;
+    }
+
+  private:
+    void handleMessages(bool wait) {
+        if (wait) {
+            ddjvu_message_wait(ctx_);
+        }
+        while (const ddjvu_message_t* message = ddjvu_message_peek(ctx_)) {
+            if (message->m_any.tag == DDJVU_ERROR && message->m_error.message != nullptr) {
+                std::fprintf(stderr, "pagevoice-djvuinfo: %s\n", message->m_error.message);
+            }
+            ddjvu_message_pop(ctx_);
+        }
+    }
+
+    bool printPages() {
+        const int pages = ddjvu_document_get_pagenum(doc_);
+        std::printf("pages\t%d\n", pages);
+        const int files = ddjvu_document_get_filenum(doc_);
+        for (int file = 0; file < files; ++file) {
+            ddjvu_fileinfo_t info{};
+            ddjvu_status_t status;
+            while ((status = ddjvu_document_get_fileinfo(doc_, file, &info)) < DDJVU_JOB_OK) {
+                handleMessages(true);
+            }
+            if (status >= DDJVU_JOB_FAILED) {
+                return false;
+            }
+            if (info.type == 'P' && info.pageno >= 0 && info.pageno < pages) {
+                // The library gives the id as the title of a page that has none.
+                const bool titled = info.title != nullptr &&
+                                    (info.id == nullptr || std::strcmp(info.title, info.id) != 0);
+                std::printf("page\t%d\t%s\t%s\t%s\n", info.pageno + 1, field(info.id).c_str(),
+                            field(info.name).c_str(), field(titled ? info.title : "").c_str());
+            }
+        }
+        return true;
+    }
+
+    // The metadata of an indirect document lives in a shared file beside the index, which the
+    // library opens and waits on even when it is a FIFO; such a document's metadata is left
+    // unread.
+    bool includesAreFiles() {
+        const std::string path = document_;
+        const std::size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        const int files = ddjvu_document_get_filenum(doc_);
+        for (int file = 0; file < files; ++file) {
+            ddjvu_fileinfo_t info{};
+            if (ddjvu_document_get_fileinfo(doc_, file, &info) != DDJVU_JOB_OK ||
+                info.id == nullptr) {
+                return false;
+            }
+            struct stat status {};
+            const bool shared = info.type == 'S' || info.type == 'I';
+            if (shared &&
+                (std::strchr(info.id, '/') != nullptr ||
+                 stat((folder + info.id).c_str(), &status) != 0 || !S_ISREG(status.st_mode))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool printMetadata() {
+        miniexp_t anno;
+        while ((anno = ddjvu_document_get_anno(doc_, 1)) == miniexp_dummy) {
+            handleMessages(true);
+        }
+        if (!miniexp_consp(anno)) {
+            return true;  // none, or unreadable: the rest may still be there
+        }
+        miniexp_t* keys = ddjvu_anno_get_metadata_keys(anno);
+        for (miniexp_t* key = keys; key != nullptr && *key != miniexp_nil; ++key) {
+            const char* value = ddjvu_anno_get_metadata(anno, *key);
+            if (miniexp_symbolp(*key) && value != nullptr) {
+                std::printf("meta\t%s\t%s\n", field(miniexp_to_name(*key)).c_str(),
+                            field(value).c_str());
+            }
+        }
+        std::free(keys);
+        ddjvu_miniexp_release(doc_, anno);
+        return true;
+    }
+
+    // (bookmarks ("title" "target" child...) ...), walked with a stack of our own: one list
+    // cursor a level, so the depth costs no recursion here.
+    bool printOutline() {
+        miniexp_t outline;
+        while ((outline = ddjvu_document_get_outline(doc_)) == miniexp_dummy) {
+            handleMessages(true);
+        }
+        if (!miniexp_consp(outline)) {
+            return true;
+        }
+        std::vector<miniexp_t> levels{miniexp_cdr(outline)};
+        int entries = 0;
+        bool cut = false;
+        while (!levels.empty()) {
+            const miniexp_t rest = levels.back();
+            if (!miniexp_consp(rest)) {
+                levels.pop_back();
+                continue;
+            }
+            levels.back() = miniexp_cdr(rest);
+            const miniexp_t entry = miniexp_car(rest);
+            if (!miniexp_consp(entry)) {
+                continue;
+            }
+            if (entries == kMostOutlineEntries) {
+                cut = true;
+                break;
+            }
+            ++entries;
+            const miniexp_t title = miniexp_car(entry);
+            const miniexp_t target = miniexp_cadr(entry);
+            std::printf("outline\t%zu\t%s\t%s\n", levels.size() - 1,
+                        field(miniexp_stringp(title) ? miniexp_to_str(title) : "").c_str(),
+                        field(miniexp_stringp(target) ? miniexp_to_str(target) : "").c_str());
+            const miniexp_t children = miniexp_cddr(entry);
+            if (!miniexp_consp(children)) {
+                continue;
+            }
+            if (levels.size() < static_cast<std::size_t>(kMostOutlineDepth)) {
+                levels.push_back(children);
+            } else {
+                cut = true;
+            }
+        }
+        if (cut) {
+            std::puts("cut");
+        }
+        ddjvu_miniexp_release(doc_, outline);
+        return true;
+    }
+
+    const char* document_;
+    ddjvu_context_t* ctx_ = nullptr;
+    ddjvu_document_t* doc_ = nullptr;
+};
+
+struct Work {
+    const char* document;
+    int status;
+};
+
+void* work(void* argument) {
+    Work& job = *static_cast<Work*>(argument);
+    Reader reader(job.document);
+    job.status = reader.run();
+    return nullptr;
+}
+
+}  // namespace
+
+int RunDjvuInfo(int argc, const char* const argv[]) {
+    // Ends with the program that started it, which may have been killed.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (argc != 2) {
+        std::fputs("usage: pagevoice-djvuinfo DOCUMENT\n", stderr);
+        return kUsage;
+    }
+    Work job{argv[1], kUnreadable};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_t thread;
+    const bool bigStack = pthread_attr_setstacksize(&attributes, kWorkStackBytes) == 0 &&
+                          pthread_create(&thread, &attributes, work, &job) == 0;
+    pthread_attr_destroy(&attributes);
+    if (bigStack) {
+        pthread_join(thread, nullptr);
+    } else {
+        work(&job);
+    }
+    return job.status;
+}
+
+}  // namespace pv

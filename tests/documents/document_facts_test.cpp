@@ -1,0 +1,190 @@
+#include "documents/document_facts.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+#include "documents/book_info.h"
+#include "documents/page_files.h"
+#include "platform/djvu_info_program.h"
+#include "support/scratch.h"
+#include "support/scripted_host.h"
+
+namespace pv {
+namespace {
+
+class DocumentFactsTest : public test::ScratchTest {
+  protected:
+    void SetUp() override {
+        ScratchTest::SetUp();
+        corpus = test::SharedCorpus();
+        work = makeFolder(QStringLiteral("work"));
+    }
+    void requireCorpus() {
+        if (corpus.isEmpty()) {
+            FAIL() << "no shared corpus beside the checkout: ../shared/corpus is needed";
+        }
+    }
+    // A copy of a corpus folder the test may change.
+    QString copyOfFolder(const QString& name) {
+        const QString to = makeFolder(name);
+        for (const QString& file : QDir(corpus + u'/' + name).entryList(QDir::Files)) {
+            EXPECT_TRUE(QFile::copy(corpus + u'/' + name + u'/' + file, to + u'/' + file));
+        }
+        return to;
+    }
+
+    test::ScriptedHost host;
+    QString corpus;
+    QString work;
+};
+
+TEST_F(DocumentFactsTest, RealBooksGiveTheirPagesOutlineAndMetadata) {
+    requireCorpus();
+    // The Russian guide's links are file ids, the others' page numbers; the two that name no page
+    // in the specification have empty links.
+    const struct {
+        const char* file;
+        int pages;
+        int outline;
+        int linkless;  // outline entries that name no page
+        const char* title;
+        const char* author;
+    } books[] = {
+        {"djvulibre-book-ru.djvu", 48, 113, 0, "", ""},
+        {"DjVu3Spec_bundled.djvu", 71, 100, 2, "", ""},
+        {"DjVu3Spec_indirect/index.djvu", 71, 100, 2, "", ""},
+        {"test059C.djvu", 94, 94, 0, "", ""},
+        {"Opusculum_scanOCR.djvu", 43, 0, 0, nullptr, nullptr},
+        {"alice.djvu", 1, 0, 0, "Alice's Adventures in Wonderland", "Lewis Carroll"},
+        {"bad-page-id.djvu", 2, 0, 0, "", ""},
+        {"empty.djvu", 1, 0, 0, "", ""},
+        {"test078C.djvu", 1, 0, 0, "", ""},
+        {"century_dict/index08.djvu", 838, 0, 0, "", ""},
+        {"czech_indirect/index.djvu", 85, 0, 0, "", ""},
+    };
+    for (const auto& book : books) {
+        const BookInfo info = ReadBookInfo(host, corpus + u'/' + book.file, work);
+        EXPECT_EQ(info.pageCount, book.pages) << book.file;
+        EXPECT_EQ(info.outline.size(), book.outline) << book.file;
+        if (book.title != nullptr) {
+            EXPECT_EQ(info.title, QString::fromUtf8(book.title)) << book.file;
+            EXPECT_EQ(info.author, QString::fromUtf8(book.author)) << book.file;
+        } else {
+            EXPECT_FALSE(info.title.isEmpty()) << book.file;
+            EXPECT_FALSE(info.author.isEmpty()) << book.file;
+        }
+        const auto linkless = std::count_if(info.outline.begin(), info.outline.end(),
+                                            [](const OutlineEntry& e) { return e.page == 0; });
+        EXPECT_EQ(linkless, book.linkless) << book.file;
+    }
+    EXPECT_TRUE(QDir(work).isEmpty()) << "no output left behind";
+}
+
+TEST_F(DocumentFactsTest, AnIndirectDocumentsPageFilesAreCheckedWithoutOpeningThem) {
+    requireCorpus();
+    const QString folder = copyOfFolder(QStringLiteral("DjVu3Spec_indirect"));
+    const QString index = folder + QStringLiteral("/index.djvu");
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/p0003.djvu")));
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/p0005.djvu")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + QStringLiteral("/p0005.djvu")).constData(), 0600),
+              0);
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/p0007.djvu")));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("p0007.djvu")));
+
+    const PageFiles files = ReadPageFiles(host, index, work);
+    EXPECT_TRUE(files.indirect);
+    EXPECT_EQ(files.pageCount, 71);
+    EXPECT_EQ(files.missing,
+              QStringList({QStringLiteral("p0003.djvu"), QStringLiteral("p0005.djvu"),
+                           QStringLiteral("p0007.djvu")}));
+    EXPECT_EQ(files.presentPages.size(), 68);
+    EXPECT_FALSE(files.presentPages.contains(5));
+    EXPECT_EQ(files.missingText(), QStringLiteral("3 of 71 pages are missing"));
+    EXPECT_EQ(ReadBookInfo(host, index, work).pageCount, 71) << "the index alone gives the pages";
+
+    // A shared annotation file that is a FIFO would hold the reader up: the metadata is skipped.
+    const QString czech = copyOfFolder(QStringLiteral("czech_indirect"));
+    ASSERT_TRUE(QFile::remove(czech + QStringLiteral("/anno0001.iff")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(czech + QStringLiteral("/anno0001.iff")).constData(), 0600),
+              0);
+    const DocumentFacts facts =
+        ReadDocumentFacts(host, czech + QStringLiteral("/index.djvu"), work);
+    EXPECT_TRUE(facts.read);
+    EXPECT_EQ(facts.pageCount, 85);
+    EXPECT_TRUE(facts.metadata.isEmpty());
+    EXPECT_EQ(PageFilesFrom(facts, czech + QStringLiteral("/index.djvu")).presentPages,
+              QList<int>({1, 3, 4}));
+
+    const PageFiles dictionary =
+        ReadPageFiles(host, corpus + QStringLiteral("/century_dict/index08.djvu"), work);
+    EXPECT_TRUE(dictionary.indirect);
+    EXPECT_EQ(dictionary.missing.size(), 836);
+    EXPECT_EQ(dictionary.presentPages.size(), 2);
+
+    for (const char* notIndirect : {"DjVu3Spec_bundled.djvu", "empty.djvu", "test078C.djvu"}) {
+        const PageFiles none = ReadPageFiles(host, corpus + u'/' + notIndirect, work);
+        EXPECT_FALSE(none.indirect) << notIndirect;
+        EXPECT_TRUE(none.missing.isEmpty()) << notIndirect;
+    }
+    EXPECT_TRUE(QDir(work).isEmpty()) << "no output left behind";
+}
+
+TEST_F(DocumentFactsTest, DamagedDocumentsAndNonDocumentsGiveWhatTheyHaveAndNoMore) {
+    requireCorpus();
+    const QByteArray book = [&] {
+        QFile f(corpus + QStringLiteral("/djvulibre-book-en.djvu"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }();
+    ASSERT_GT(book.size(), 100000);
+    // Cut inside the header, the directory, the outline and the pages.
+    for (const qsizetype length :
+         {qsizetype{0}, qsizetype{4}, qsizetype{15}, qsizetype{40}, qsizetype{300}, qsizetype{3000},
+          book.size() / 2, book.size() - 1}) {
+        const QString cut = writeFile(QStringLiteral("cut-%1.djvu").arg(length), book.left(length));
+        const BookInfo info = ReadBookInfo(host, cut, work);
+        EXPECT_TRUE(info.pageCount == 0 || info.pageCount == 57) << length;
+        EXPECT_LE(info.outline.size(), 22) << length;
+        const PageFiles files = ReadPageFiles(host, cut, work);
+        EXPECT_FALSE(files.indirect) << length;
+    }
+    const QString text = writeFile(QStringLiteral("text.djvu"), "AT&TFORM but not a document");
+    const QString folder = makeFolder(QStringLiteral("folder.djvu"));
+    const QString fifo = path(QStringLiteral("fifo.djvu"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& junk : {text, folder, fifo, path(QStringLiteral("absent.djvu"))}) {
+        const BookInfo info = ReadBookInfo(host, junk, work);
+        EXPECT_EQ(info.pageCount, 0) << junk.toStdString();
+        EXPECT_TRUE(info.outline.isEmpty()) << junk.toStdString();
+        EXPECT_FALSE(ReadPageFiles(host, junk, work).indirect) << junk.toStdString();
+    }
+    EXPECT_TRUE(QDir(work).isEmpty()) << "no output left behind";
+}
+
+TEST_F(DocumentFactsTest, AnOutlineTwentyThousandLevelsDeepIsCutAtTheDepthKept) {
+    const QString book =
+        makeDocument(QStringLiteral("deep.djvu"), {QStringLiteral("One."), QStringLiteral("Two.")});
+    constexpr int kLevels = 20000;
+    QByteArray outline = "(bookmarks ";
+    for (int level = 0; level < kLevels; ++level) {
+        outline += "(\"L" + QByteArray::number(level) + "\" \"#" +
+                   QByteArray::number(1 + level % 2) + "\" ";
+    }
+    outline += QByteArray(kLevels, ')') + ")";
+    test::SetOutlineAndMetadata(book, outline, "Title \"Deep\"\n");
+
+    const BookInfo info = ReadBookInfo(host, book, work);
+    EXPECT_EQ(info.title, QStringLiteral("Deep"));
+    EXPECT_EQ(info.pageCount, 2);
+    ASSERT_EQ(info.outline.size(), kMostOutlineDepth);
+    for (int level = 0; level < kMostOutlineDepth; ++level) {
+        ASSERT_EQ(info.outline[level].depth, level);
+        ASSERT_EQ(info.outline[level].page, 1 + level % 2);
+    }
+}
+
+}  // namespace
+}  // namespace pv
