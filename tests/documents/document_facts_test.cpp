@@ -22,11 +22,6 @@ class DocumentFactsTest : public test::ScratchTest {
         corpus = test::SharedCorpus();
         work = makeFolder(QStringLiteral("work"));
     }
-    void requireCorpus() {
-        if (corpus.isEmpty()) {
-            FAIL() << "no shared corpus beside the checkout: ../shared/corpus is needed";
-        }
-    }
     // A copy of a corpus folder the test may change.
     QString copyOfFolder(const QString& name) {
         const QString to = makeFolder(name);
@@ -42,7 +37,7 @@ class DocumentFactsTest : public test::ScratchTest {
 };
 
 TEST_F(DocumentFactsTest, RealBooksGiveTheirPagesOutlineAndMetadata) {
-    requireCorpus();
+    ASSERT_FALSE(corpus.isEmpty()) << "no shared corpus beside the checkout: ../shared/corpus";
     // The Russian guide's links are file ids, the others' page numbers; the two that name no page
     // in the specification have empty links.
     const struct {
@@ -84,7 +79,7 @@ TEST_F(DocumentFactsTest, RealBooksGiveTheirPagesOutlineAndMetadata) {
 }
 
 TEST_F(DocumentFactsTest, AnIndirectDocumentsPageFilesAreCheckedWithoutOpeningThem) {
-    requireCorpus();
+    ASSERT_FALSE(corpus.isEmpty()) << "no shared corpus beside the checkout: ../shared/corpus";
     const QString folder = copyOfFolder(QStringLiteral("DjVu3Spec_indirect"));
     const QString index = folder + QStringLiteral("/index.djvu");
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/p0003.djvu")));
@@ -133,7 +128,7 @@ TEST_F(DocumentFactsTest, AnIndirectDocumentsPageFilesAreCheckedWithoutOpeningTh
 }
 
 TEST_F(DocumentFactsTest, DamagedDocumentsAndNonDocumentsGiveWhatTheyHaveAndNoMore) {
-    requireCorpus();
+    ASSERT_FALSE(corpus.isEmpty()) << "no shared corpus beside the checkout: ../shared/corpus";
     const QByteArray book = [&] {
         QFile f(corpus + QStringLiteral("/djvulibre-book-en.djvu"));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
