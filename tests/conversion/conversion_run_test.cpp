@@ -334,8 +334,8 @@ TEST_F(ConversionRunTest, AStopUnwindsTheRunAndLeavesNoWorkingFilesOrHalfResult)
         bool requested = false;
         host.duringPump = [&] {
             const QString growing = workFile(QString::fromLatin1(c.growingFile));
-            if (!requested && (hiddenInWorkFolders(QString::fromLatin1(c.growingFile)) ||
-                               (!growing.isEmpty() && QFileInfo(growing).size() > 0))) {
+            if (!requested &&
+                (hiddenInWorkFolders(QString::fromLatin1(c.growingFile)) || !growing.isEmpty())) {
                 requested = true;
                 session->stop.request();
             }

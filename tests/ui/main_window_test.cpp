@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, ClosingDuringARunStopsItThenTheWindowCloses) {
     for (int i = 0; i < 12; ++i) {
         page += QStringLiteral("This sentence keeps the engine busy for a while.\n");
     }
-    const QString doc = makeDocument(QStringLiteral("in/long.djvu"), {page, page});
+    const QString doc = makeDocument(QStringLiteral("in/long.djvu"), {page, page, page, page});
     session->documents.add(doc);
     const QString out = makeFolder(QStringLiteral("out"));
     child<QLineEdit>("outputFolderBox")->setText(out);
@@ -314,8 +314,7 @@ TEST_F(MainWindowTest, ClosingDuringARunStopsItThenTheWindowCloses) {
     const QString speaking =
         QStringLiteral("speaker-%1-0.pcm").arg(QCoreApplication::applicationPid());
     host.duringPump = [&] {
-        const QString audio = workFile(speaking);
-        if (!closed && !audio.isEmpty() && QFileInfo(audio).size() > 0) {
+        if (!closed && !workFile(speaking).isEmpty()) {
             closed = true;
             EXPECT_FALSE(form->close()) << "the window stays until the run has unwound";
             EXPECT_TRUE(form->isVisible());
