@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTime>
 #include <cerrno>
 
 #include "base/app_error.h"
@@ -59,22 +59,6 @@ void WriteTextFile(const QString& text, const QString& path) {
     writeFile(text.toUtf8(), path, O_CREAT | O_TRUNC);
 }
 
-void WriteBytesIfMissing(const QByteArray& bytes, const QString& path) {
-    PumpEvents();
-    if (PathExists(path)) {
-        return;
-    }
-    // O_EXCL: a file that appears meanwhile, or a planted link, is never written through.
-    const int fd = ::open(path.toUtf8().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            return;
-        }
-        throw AppError::fromErrno(errno, path);
-    }
-    writeAll(fd, bytes, path);
-}
-
 void DeleteFileQuietly(const QString& path) {
     PumpEvents();
     if (!path.isEmpty()) {
@@ -82,50 +66,10 @@ void DeleteFileQuietly(const QString& path) {
     }
 }
 
-void SafeCopyFile(const QString& source, const QString& target) {
-    if (source.trimmed().isEmpty() || target.trimmed().isEmpty()) {
-        return;
-    }
-    const QString from = CollapseSeparators(source);
-    const QString to = CollapseSeparators(target);
-    if (IsOpenableFile(from) && IsFolder(FolderPart(to))) {
-        CopyFileQuietly(from, to);
-    }
-}
-
-void CopyFileQuietly(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        return;
-    }
-    // Replace by unlinking first, so a link at the target is replaced, not written through.
-    ::unlink(target.toUtf8().constData());
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        return;
-    }
-    QByteArray block;
-    while (!(block = in.read(1 << 20)).isEmpty()) {
-        if (out.write(block) != block.size()) {
-            out.close();
-            out.remove();  // a half copy is worse than none
-            return;
-        }
-    }
-}
-
-double SecondsSinceMidnight() {
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-}
-
-void WaitSeconds(double seconds, const std::function<double()>& timeOfDay) {
-    const double start = timeOfDay();
-    for (;;) {
-        const double now = timeOfDay();
-        const double elapsed = now - start + (now < start ? 86400.0 : 0.0);
-        if (elapsed >= seconds) {
-            return;
-        }
+void WaitSeconds(double seconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (static_cast<double>(clock.nsecsElapsed()) < seconds * 1e9) {
         PumpEvents();
     }
 }

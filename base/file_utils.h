@@ -11,20 +11,11 @@ namespace pv {
 QString ReadTextFile(const QString& path);
 // Creates or empties the file and writes the text (UTF-8). Failures throw AppError.
 void WriteTextFile(const QString& text, const QString& path);
-// Pumps events; writes the bytes only when nothing of that name exists, never overwriting.
-// Failures to write throw AppError.
-void WriteBytesIfMissing(const QByteArray& bytes, const QString& path);
 // Pumps events, then deletes the file, ignoring every failure.
 void DeleteFileQuietly(const QString& path);
-// Copies an existing, openable source into an existing folder; does nothing otherwise.
-void SafeCopyFile(const QString& source, const QString& target);
-// Copies, replacing an existing target; ignores every failure.
-void CopyFileQuietly(const QString& source, const QString& target);
 
-// Seconds since midnight, local time.
-double SecondsSinceMidnight();
-// Waits while pumping events, counting across midnight.
-void WaitSeconds(double seconds, const std::function<double()>& timeOfDay = &SecondsSinceMidnight);
+// Waits while pumping events, on a clock that never jumps.
+void WaitSeconds(double seconds);
 
 // The desktop folder when it exists, else the home folder, with "/" appended.
 QString GetDesktopFolder();

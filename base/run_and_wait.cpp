@@ -14,7 +14,6 @@ namespace pv {
 namespace {
 constexpr int kTicksBeforeCounter = 50;
 constexpr int kTicksPerCreep = 150;
-constexpr int kDefaultWindowStyle = 6;
 
 void restoreBar(const WaitProgress& progress) {
     if (progress.bar != nullptr) {
@@ -78,10 +77,6 @@ QString ToolFailure(const QString& program, const ToolResult& result, int stallS
                           : QStringLiteral("%1: %2 (%3)").arg(program, said, code);
 }
 
-int NormaliseWindowStyle(int style) {
-    return style < 0 || style > 6 ? kDefaultWindowStyle : style;
-}
-
 double CreepValue(int tick, int startValue, int fileCount) {
     int step = 0;
     int cap = 0;
@@ -98,9 +93,8 @@ double CreepValue(int tick, int startValue, int fileCount) {
 }
 
 ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arguments,
-                      int windowStyle, const WaitProgress& progress, WaitTicker* ticker,
+                      const WaitProgress& progress, WaitTicker* ticker,
                       const QString& standardOutputFile) {
-    (void)NormaliseWindowStyle(windowStyle);
     ChildProcess child;
     if (const int error = child.start(program, arguments, standardOutputFile); error != 0) {
         return {kStartErrorBase + error, {}};

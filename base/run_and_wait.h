@@ -58,9 +58,6 @@ struct WaitProgress {
 // and "Please wait.. N", and creeps every 150 ticks. Returns whether it showed anything.
 bool ShowWaitTick(const WaitProgress& progress, int tick);
 
-// Window styles 0..6 are kept; anything else becomes 6. They have no effect here.
-int NormaliseWindowStyle(int style);
-
 // Where the bar creeps to after `tick` ticks (called when tick - 50 is a multiple of 150).
 double CreepValue(int tick, int startValue, int fileCount);
 
@@ -84,7 +81,7 @@ QString ToolFailure(const QString& program, const ToolResult& result, int stallS
 // requested during the wait, the tool is ended and RunStopped thrown.
 // The tool's standard output goes to `standardOutputFile` when one is named, else nowhere.
 ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arguments,
-                      int windowStyle, const WaitProgress& progress, WaitTicker* ticker = nullptr,
+                      const WaitProgress& progress, WaitTicker* ticker = nullptr,
                       const QString& standardOutputFile = QString());
 
 }  // namespace pv

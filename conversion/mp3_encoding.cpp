@@ -11,7 +11,6 @@
 namespace pv {
 
 namespace {
-constexpr int kHiddenWindow = 0;
 constexpr qint64 kCopyBlock = 1 << 20;
 }  // namespace
 
@@ -23,7 +22,7 @@ QStringList EncoderArguments(const QString& wavFile, const QString& mp3File) {
 ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
                      const WaitProgress& progress) {
     return RunAndWait(host, QString::fromLatin1(kEncoderProgram),
-                      EncoderArguments(wavFile, mp3File), kHiddenWindow, progress);
+                      EncoderArguments(wavFile, mp3File), progress);
 }
 
 void JoinMp3Files(Host& host, const QStringList& files, const QString& result,

@@ -12,7 +12,6 @@ namespace pv {
 
 namespace {
 
-constexpr int kHiddenWindow = 0;
 constexpr qsizetype kMostOutput = 64 << 20;
 
 QString unescaped(const QByteArray& field) {
@@ -85,9 +84,8 @@ DocumentFacts ReadDocumentFacts(Host& host, const QString& document, const QStri
     WaitProgress wait;
     wait.outputFile = outputFile;
     wait.stallSeconds = stallSeconds;
-    const ToolResult result =
-        RunAndWait(host, HelperProgram(kDocumentFactsProgram), {PathArgument(document)},
-                   kHiddenWindow, wait, nullptr, outputFile);
+    const ToolResult result = RunAndWait(host, HelperProgram(kDocumentFactsProgram),
+                                         {PathArgument(document)}, wait, nullptr, outputFile);
     QFile out(outputFile);
     QByteArray text;
     if (result.succeeded() && out.open(QIODevice::ReadOnly)) {

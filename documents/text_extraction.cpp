@@ -4,9 +4,7 @@
 
 namespace pv {
 
-namespace {
-constexpr int kHiddenWindow = 0;
-}
+namespace {}
 
 QStringList ExtractorArguments(const QString& document, const QString& textFile,
                                const QString& pages) {
@@ -20,7 +18,7 @@ QStringList ExtractorArguments(const QString& document, const QString& textFile,
 ToolResult ExtractText(Host& host, const QString& document, const QString& textFile,
                        const WaitProgress& progress, const QString& pages) {
     return RunAndWait(host, QString::fromLatin1(kExtractorProgram),
-                      ExtractorArguments(document, textFile, pages), kHiddenWindow, progress);
+                      ExtractorArguments(document, textFile, pages), progress);
 }
 
 }  // namespace pv

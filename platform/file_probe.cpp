@@ -56,10 +56,6 @@ std::int32_t CappedFileSize(const QString& path) {
     return size > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(size);
 }
 
-QString ShortPathOf(const QString& path) {
-    return PathExists(path) ? path : QString();
-}
-
 bool IsHiddenName(const QString& name) {
     return name.startsWith(u'.');
 }

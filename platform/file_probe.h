@@ -13,8 +13,6 @@ bool IsFolder(const QString& path);
 bool IsOpenableFile(const QString& path);
 // Size in bytes; 0 when the file cannot be opened. Capped at the largest 32-bit value.
 std::int32_t CappedFileSize(const QString& path);
-// There are no short names here: the path itself when it exists, else "".
-QString ShortPathOf(const QString& path);
 // Hidden means the name begins with ".".
 bool IsHiddenName(const QString& name);
 // The user may write the file.

@@ -61,27 +61,20 @@ TEST(RunAndWait, CreepStepsAndCapsFollowTheWorkedExamples) {
     }
 }
 
-TEST(RunAndWait, WindowStylesOutsideZeroToSixBecomeSix) {
-    EXPECT_EQ(NormaliseWindowStyle(9), 6);
-    EXPECT_EQ(NormaliseWindowStyle(-1), 6);
-    EXPECT_EQ(NormaliseWindowStyle(0), 0);
-    EXPECT_EQ(NormaliseWindowStyle(4), 4);
-}
-
 TEST(RunAndWait, AQuickToolNeverShowsTheWaitingText) {
     test::ScriptedHost host;
     ProgressModel bar;
     QStringList seen;
     QObject::connect(&bar, &ProgressModel::textChanged, [&](const QString& t) { seen << t; });
     EXPECT_EQ(
-        RunAndWait(host, QStringLiteral("true"), {}, 0, WaitProgress::OnBar(&bar, QString(), 0, 0))
+        RunAndWait(host, QStringLiteral("true"), {}, WaitProgress::OnBar(&bar, QString(), 0, 0))
             .exitCode,
         0);
     EXPECT_EQ(bar.text(), "Progress Bar");
     bar.setText(QStringLiteral("Processing: a.djvu"));
     seen.clear();
     EXPECT_EQ(
-        RunAndWait(host, QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")}, 0,
+        RunAndWait(host, QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")},
                    WaitProgress::OnBar(&bar, QStringLiteral("Processing: a.djvu"), 20, 5))
             .exitCode,
         3);
@@ -94,7 +87,7 @@ TEST(RunAndWait, ALongPreviewWaitCountsAndCreeps) {
     test::ScriptedHost host;
     ProgressModel bar;
     CountingTicker ticker(210, &bar);
-    RunAndWait(host, QStringLiteral("sleep"), {QStringLiteral("60")}, 0,
+    RunAndWait(host, QStringLiteral("sleep"), {QStringLiteral("60")},
                WaitProgress::OnBar(&bar, QString(), 0, 0), &ticker);
     // Ticks 1..49 leave the text alone; tick 50 shows 0, tick 51 shows 1, ...
     EXPECT_EQ(ticker.texts[48], "Progress Bar");
@@ -114,7 +107,7 @@ TEST(RunAndWait, AConversionWaitPrefixesTheStatusText) {
     const QString status =
         QStringLiteral("Processing file 1 of 5.. Please do not click on anything.. 3");
     CountingTicker ticker(360, &bar);
-    RunAndWait(host, QStringLiteral("sleep"), {QStringLiteral("60")}, 0,
+    RunAndWait(host, QStringLiteral("sleep"), {QStringLiteral("60")},
                WaitProgress::OnBar(&bar, status, 20, 5), &ticker);
     EXPECT_EQ(ticker.texts[60], status + ", Please wait.. 11");
     EXPECT_DOUBLE_EQ(ticker.values[49], 20);
@@ -127,14 +120,14 @@ TEST(RunAndWait, WithoutABarTheWaitStillPumpsUntilTheToolEnds) {
     test::ScriptedHost host;
     CountingTicker ticker(80, nullptr);
     const ToolResult result =
-        RunAndWait(host, QStringLiteral("sleep"), {QStringLiteral("60")}, 0, {}, &ticker);
+        RunAndWait(host, QStringLiteral("sleep"), {QStringLiteral("60")}, {}, &ticker);
     EXPECT_EQ(host.pumps, 80);       // one pump a tick, none for a counter nobody shows
     EXPECT_EQ(result.exitCode, -1);  // ended by the ticker
 }
 
 TEST(RunAndWait, KeepsTheExitCodeAndTheEndOfStandardError) {
     test::ScriptedHost host;
-    const ToolResult quiet = RunAndWait(host, QStringLiteral("true"), {}, 0, {});
+    const ToolResult quiet = RunAndWait(host, QStringLiteral("true"), {}, {});
     EXPECT_TRUE(quiet.succeeded());
     EXPECT_TRUE(quiet.errorOutput.isEmpty());
 
@@ -142,14 +135,14 @@ TEST(RunAndWait, KeepsTheExitCodeAndTheEndOfStandardError) {
         RunAndWait(host, QStringLiteral("sh"),
                    {QStringLiteral("-c"),
                     QStringLiteral("echo progress; echo 'Error writing mp3 output' >&2; exit 4")},
-                   0, {});
+                   {});
     EXPECT_EQ(failed.exitCode, 4);
     EXPECT_EQ(failed.errorOutput, "Error writing mp3 output\n");
 
     // A chatty tool: only the end is kept.
     const ToolResult chatty = RunAndWait(
         host, QStringLiteral("sh"),
-        {QStringLiteral("-c"), QStringLiteral("yes frame | head -c 100000 >&2; echo last >&2")}, 0,
+        {QStringLiteral("-c"), QStringLiteral("yes frame | head -c 100000 >&2; echo last >&2")},
         {});
     EXPECT_EQ(chatty.errorOutput.size(), ChildProcess::kErrorOutputKept);
     EXPECT_TRUE(chatty.errorOutput.endsWith("last\n"));
@@ -171,7 +164,7 @@ TEST(RunAndWait, AStopEndsTheToolAndThrows) {
     EXPECT_THROW(RunAndWait(host, QStringLiteral("sh"),
                             {QStringLiteral("-c"),
                              QStringLiteral("echo $$ > \"$0\"; exec sleep 60"), pidFile},
-                            0, progress),
+                            progress),
                  RunStopped);
     QFile f(pidFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -190,7 +183,7 @@ TEST(RunAndWait, AProgramThatCannotStartGivesANegativeNumberAtOnce) {
         {"/etc/passwd", -2147221434},
     };
     for (const auto& [program, code] : cases) {
-        EXPECT_EQ(RunAndWait(host, QString::fromLatin1(program), {}, 0,
+        EXPECT_EQ(RunAndWait(host, QString::fromLatin1(program), {},
                              WaitProgress::OnBar(&bar, QString(), 0, 0))
                       .exitCode,
                   code)
@@ -204,8 +197,8 @@ TEST(RunAndWait, ArgumentsReachTheProgramUnchangedWithoutAShell) {
     test::ScriptedHost host;
     QTemporaryDir dir;
     const QString odd = dir.path() + QStringLiteral("/-x $(touch pwned) 'q\" \xc3\xa9");
-    EXPECT_EQ(
-        RunAndWait(host, QStringLiteral("touch"), {QStringLiteral("--"), odd}, 0, {}).exitCode, 0);
+    EXPECT_EQ(RunAndWait(host, QStringLiteral("touch"), {QStringLiteral("--"), odd}, {}).exitCode,
+              0);
     EXPECT_TRUE(QFile::exists(odd));
     EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
 }
@@ -215,7 +208,7 @@ TEST(RunAndWait, RealWaitsLastUntilTheToolHasEnded) {
     QTemporaryDir dir;
     const QString done = dir.path() + QStringLiteral("/done");
     RunAndWait(host, QStringLiteral("sh"),
-               {QStringLiteral("-c"), QStringLiteral("sleep 0.3; touch \"$0\""), done}, 0, {});
+               {QStringLiteral("-c"), QStringLiteral("sleep 0.3; touch \"$0\""), done}, {});
     EXPECT_TRUE(QFile::exists(done));
     EXPECT_GE(host.pumps, 1);
 }

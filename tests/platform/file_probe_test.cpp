@@ -33,7 +33,6 @@ TEST_F(FileProbeTest, AnswersForFilesFoldersAndMissingPaths) {
         EXPECT_EQ(IsFolder(c.path), c.folder) << c.path.toStdString();
         EXPECT_EQ(IsOpenableFile(c.path), c.openable) << c.path.toStdString();
         EXPECT_EQ(CappedFileSize(c.path), c.size) << c.path.toStdString();
-        EXPECT_EQ(ShortPathOf(c.path), c.exists ? c.path : QString()) << c.path.toStdString();
     }
 }
 
