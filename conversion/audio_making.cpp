@@ -23,7 +23,7 @@ namespace pv {
 
 namespace {
 
-constexpr int kSegmentSeconds = 60;  // audio per encoder job
+constexpr int kSegmentSeconds = 20;  // audio per encoder job
 constexpr int kSampleRate = 22050;
 
 }  // namespace
