@@ -42,7 +42,7 @@
 namespace pv {
 
 namespace {
-constexpr int kListColumnWidth = 467;  // 7000 twips at 96 dots per inch
+constexpr int kListColumnWidth = 467;  // wide enough for most file names
 }  // namespace
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
