@@ -38,8 +38,8 @@ class DocumentFactsTest : public test::ScratchTest {
 
 TEST_F(DocumentFactsTest, RealBooksGiveTheirPagesOutlineAndMetadata) {
     ASSERT_FALSE(corpus.isEmpty()) << "no shared corpus beside the checkout: ../shared/corpus";
-    // The Russian guide's links are file ids, the others' page numbers; the two that name no page
-    // in the specification have empty links.
+    // The Russian guide's links are file ids, the others' page numbers; the two entries of the
+    // DjVu3 reference book that name no page have empty links.
     const struct {
         const char* file;
         int pages;
