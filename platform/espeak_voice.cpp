@@ -53,20 +53,25 @@ QString statusText(espeak_ng_STATUS status) {
 
 }  // namespace
 
-EspeakVoice::EspeakVoice(const QString& identifier, int volume, int rate)
-    : wordsPerMinute_(SpeechEngine::WordsPerMinute(rate)) {
-    espeak_ng_InitializePath(nullptr);  // honours ESPEAK_DATA_PATH
+QString StartEspeak() {
+    espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&context);
     if (status == ENS_OK) {
         status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     }
     espeak_ng_ClearErrorContext(&context);
-    if (status != ENS_OK) {
-        throw SpeechError(statusText(status));
+    return status == ENS_OK ? QString() : statusText(status);
+}
+
+EspeakVoice::EspeakVoice(const QString& identifier, int volume, int rate)
+    : wordsPerMinute_(SpeechEngine::WordsPerMinute(rate)) {
+    if (const QString failure = StartEspeak(); !failure.isEmpty()) {
+        throw SpeechError(failure);
     }
     espeak_SetSynthCallback(&synthCallback);
     sampleRate_ = espeak_ng_GetSampleRate();
+    espeak_ng_STATUS status = ENS_OK;
     if (identifier.isEmpty()) {
         espeak_VOICE defaults{};
         defaults.languages = "en";

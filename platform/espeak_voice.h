@@ -6,6 +6,10 @@
 
 namespace pv {
 
+// Starts the eSpeak NG library in this process (honouring ESPEAK_DATA_PATH) for synchronous
+// output; "" when it started, else the library's reason.
+QString StartEspeak();
+
 // One eSpeak NG voice speaking in this process. The library keeps its state per process, and its
 // output drifts a little from one call to the next within a process, so only the speaker program
 // (one voice, one process) speaks through it.

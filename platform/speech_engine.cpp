@@ -1,5 +1,6 @@
 #include "platform/speech_engine.h"
 
+#include "platform/espeak_voice.h"
 #include "platform/flite_voice.h"
 #include "platform/speaker_groups.h"
 #include "platform/speaker_process.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr int kNormalWordsPerMinute = 175;
 // Text per speaker program: enough that starting it costs little beside speaking.
 constexpr qint64 kGroupBytes = 12 * 1024;
-
-QString statusText(espeak_ng_STATUS status) {
-    char buffer[512] = {};
-    espeak_ng_GetStatusCodeMessage(status, buffer, sizeof buffer);
-    return QString::fromLocal8Bit(buffer);
-}
 
 QString escapeMarkup(QStringView text) {
     QString out;
@@ -83,15 +78,8 @@ bool SpeechEngine::initialise() {
         return false;
     }
     // Here only to list the voices: speaking happens in the speaker program.
-    espeak_ng_InitializePath(nullptr);  // honours ESPEAK_DATA_PATH
-    espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-    if (status == ENS_OK) {
-        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
-    }
-    espeak_ng_ClearErrorContext(&context);
-    if (status != ENS_OK) {
-        reason_ = statusText(status);
+    reason_ = StartEspeak();
+    if (!reason_.isEmpty()) {
         return false;
     }
     sampleRate_ = espeak_ng_GetSampleRate();
