@@ -12,6 +12,7 @@
 #include "base/settings_store.h"
 #include "base/version.h"
 #include "platform/console_host.h"
+#include "platform/memory_use.h"
 #include "platform/private_temp_folder.h"
 #include "platform/program_folder.h"
 #include "platform/speech_engine.h"
@@ -327,6 +328,7 @@ int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session&
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    pv::KeepLargeBuffersMapped();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pagevoice-cli"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(pv::kVersion));

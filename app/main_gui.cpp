@@ -8,6 +8,7 @@
 #include "base/version.h"
 #include "documents/document_adding.h"
 #include "platform/dialog_host.h"
+#include "platform/memory_use.h"
 #include "platform/private_temp_folder.h"
 #include "platform/program_folder.h"
 #include "platform/speech_engine.h"
@@ -59,6 +60,7 @@ int withoutDisplay(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    pv::KeepLargeBuffersMapped();
     if (!hasDisplay()) {
         return withoutDisplay(argc, argv);
     }

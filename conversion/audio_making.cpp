@@ -85,7 +85,7 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock,
         clock.spoken(mark, mp3Of(index), sample);
     };
     // Memory stays bounded: the engine waits while many segments wait for an encoder.
-    segmenting.mayGoOn = [&encoder, this] { return encoder.waiting() < 2 * frame_.jobs; };
+    segmenting.mayGoOn = [&encoder, this] { return encoder.waiting() < frame_.jobs; };
 
     // The share of the run done grows with the text given to the engine.
     QList<qint64> pieceBytes;

@@ -40,7 +40,7 @@ class SegmentEncoder {
     // Segments finished since the last call, in the order they were added.
     QList<Segment> takeFinished();
     // Segments not yet started. Read from the engine's thread to hold it back, as the run holds
-    // it back while 2 × jobs wait.
+    // it back while `jobs` wait.
     int waiting() const { return waiting_; }
     int jobs() const { return static_cast<int>(workers_.size()); }
     bool idle() const;

@@ -16,7 +16,7 @@ namespace pv {
 
 namespace {
 
-constexpr qint64 kReadBlock = 1024;  // about a minute of speech
+constexpr qint64 kReadBlock = 512;  // about half a minute of speech
 constexpr std::chrono::milliseconds kPumpInterval{15};
 
 // Hands the piece to the engine in blocks that end at a sentence end where there is one, else at
@@ -112,7 +112,10 @@ class SegmentMailbox {
     void post(int index, std::vector<short>&& samples) {
         const std::lock_guard lock(mutex_);
         segments_.emplace_back(index, std::move(samples));
+        undelivered_ = static_cast<int>(segments_.size());
     }
+    // Segments posted and not yet handed on: they count against the run's bound on memory.
+    int undelivered() const { return undelivered_; }
     void post(const Mark& mark) {
         const std::lock_guard lock(mutex_);
         marks_.append(mark);
@@ -125,6 +128,7 @@ class SegmentMailbox {
             const std::lock_guard lock(mutex_);
             segments.swap(segments_);
             marks.swap(marks_);
+            undelivered_ = 0;
         }
         for (const Mark& m : marks) {
             if (segmenting.marked) {
@@ -142,6 +146,7 @@ class SegmentMailbox {
     std::mutex mutex_;
     std::vector<std::pair<int, std::vector<short>>> segments_;
     QList<Mark> marks_;
+    std::atomic<int> undelivered_{0};
 };
 
 // The audio of the segment being spoken, on the engine's thread.
@@ -183,13 +188,16 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
         if (segmenting.samplesPerSegment <= 0 || size < segmenting.samplesPerSegment) {
             return;
         }
-        // Holds the engine while too many segments wait for an encoder.
-        while (segmenting.mayGoOn && !segmenting.mayGoOn() && !stopped()) {
+        // Holds the engine while too many segments wait for an encoder, or for this thread to
+        // hand them on: a speaker's whole group of audio arrives at once.
+        while ((mailbox.undelivered() > 0 || (segmenting.mayGoOn && !segmenting.mayGoOn())) &&
+               !stopped()) {
             std::this_thread::sleep_for(kPumpInterval);
         }
         before += size;
         mailbox.post(open.index++, std::move(open.samples));
         open.samples = {};
+        open.samples.reserve(static_cast<std::size_t>(segmenting.samplesPerSegment));
     };
     output.stopped = stopped;
     std::atomic<qint64> given{0};
