@@ -35,6 +35,33 @@ void appendCountingPages(const QString& from, QFile& out, int& formFeeds) {
     }
 }
 
+// Removes from `pages` those that cannot be read; "" when there were none, else how many: "all
+// 20 of its pages are missing", "2 of 86 pages are missing" (files gone), "12 of 113 pages could
+// not be read".
+QString leaveOutUnread(const PageFiles& files, QList<int>& pages) {
+    if (!files.anyUnread()) {
+        return QString();
+    }
+    const qsizetype wanted = pages.size();
+    bool damaged = false;
+    pages.removeIf([&](int page) {
+        damaged = damaged || files.damaged.contains(page);
+        return !files.presentPages.contains(page);
+    });
+    const qsizetype unread = wanted - pages.size();
+    if (unread == 0) {
+        return QString();
+    }
+    if (pages.isEmpty() && wanted == files.pageCount) {
+        return damaged ? QStringLiteral("none of its %1 pages could be read").arg(wanted)
+                       : QStringLiteral("all %1 of its pages are missing").arg(wanted);
+    }
+    return (damaged ? QStringLiteral("%1 of %2 pages could not be read")
+                    : QStringLiteral("%1 of %2 pages are missing"))
+        .arg(unread)
+        .arg(wanted);
+}
+
 }  // namespace
 
 int DocumentReading::extractPages(const QString& document, const QString& pages, QFile& out,
@@ -62,23 +89,22 @@ ReadDocument DocumentReading::read(const QString& document, const BookInfo& info
                                    const QList<PlannedChapter>& chapters, ChapterClock& clock,
                                    const QString& extracted) {
     ReadDocument result;
-    // Page files of an indirect document that are gone or are no files are left out: the
-    // extractor would skip them silently, or wait forever on a FIFO.
-    const PageFiles files =
-        ReadPageFiles(frame_.host, document, frame_.work->path(), frame_.stallSeconds);
-    if (files.indirect && files.presentPages.isEmpty()) {
-        result.failure = QStringLiteral("all %1 of its pages are missing").arg(files.pageCount);
-        return result;
-    }
-    if (files.anyMissing()) {
-        result.missingPages = files.missingText();
-    }
     // The pages to read, in runs that each start where a chapter does (the extractor prints
     // nothing for a page without text, so its output cannot be counted in pages).
-    const int pageCount = info.pageCount > 0 ? info.pageCount : files.pageCount;
+    const int pageCount = info.pageCount;
     QList<int> pages = pages_.pagesOf(pageCount);
-    if (files.indirect) {
-        pages.removeIf([&files](int page) { return !files.presentPages.contains(page); });
+    // Pages that are gone or cannot be decoded are left out and counted: the extractor would
+    // skip them without a word, or wait forever on a FIFO.
+    const QString unread = leaveOutUnread(info.pageFiles, pages);
+    if (!unread.isEmpty() && pages.isEmpty()) {
+        result.failure = unread;
+        return result;
+    }
+    result.missingPages = unread;
+    if (!info.read) {
+        // The text may still be there, but not the chapters: the result is not what was asked.
+        result.missingPages =
+            QStringLiteral("its page list, outline and metadata could not be read");
     }
     if (pageCount > 0 && pages.isEmpty()) {
         result.failure = QStringLiteral("it has no page in the range %1").arg(pages_.text());

@@ -17,8 +17,10 @@ struct BookInfo;
 
 // A document read: its text in a file, and the marks of where its chapters start.
 struct ReadDocument {
-    QString failure;       // "" when it was read; else why not
-    QString missingPages;  // "2 of 86 pages are missing", when some are
+    QString failure;  // "" when it was read; else why not
+    // What of it could not be read, when something could not: "2 of 86 pages are missing", "12 of
+    // 113 pages could not be read".
+    QString missingPages;
     QList<PageMark> marks;
 };
 

@@ -13,6 +13,8 @@ QString TitleOf(const BookInfo& info, const QString& document) {
 
 BookInfo BookInfoFrom(const DocumentFacts& facts) {
     BookInfo info;
+    info.read = facts.read;
+    info.outlineCut = facts.outlineCut;
     for (const auto& [key, value] : facts.metadata) {
         const QString name = key.toLower();
         if (name == u"title") {
@@ -55,7 +57,10 @@ BookInfo BookInfoFrom(const DocumentFacts& facts) {
 
 BookInfo ReadBookInfo(Host& host, const QString& document, const QString& workFolder,
                       int stallSeconds) {
-    return BookInfoFrom(ReadDocumentFacts(host, document, workFolder, stallSeconds));
+    const DocumentFacts facts = ReadDocumentFacts(host, document, workFolder, stallSeconds);
+    BookInfo info = BookInfoFrom(facts);
+    info.pageFiles = PageFilesFrom(facts, document);
+    return info;
 }
 
 }  // namespace pv

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "base/settings_keys.h"
+#include "documents/page_files.h"
 
 namespace pv {
 
@@ -19,19 +20,22 @@ struct OutlineEntry {
 
 // What a document says about itself: its metadata, its pages and its outline.
 struct BookInfo {
+    bool read = false;            // false: the document could not be opened; all else is empty
     QString title;                // the metadata's Title; "" when there is none
     QString author;               // the metadata's Author
     QString language;             // the metadata's Language ("de", "ger"), when it has one
     int pageCount = 0;            // 0 when the pages could not be listed
     QList<OutlineEntry> outline;  // every entry, parents before their children, in order
+    bool outlineCut = false;      // entries past the depth or count kept were left out
+    PageFiles pageFiles;          // which pages can be read (filled by ReadBookInfo)
 };
 
 // The document's title: its metadata's, else its file name without the extension.
 QString TitleOf(const BookInfo& info, const QString& document);
 
-// Asks the document-facts program, in one run, for the metadata, the outline and the page list,
-// its output going to a file in `workFolder`. A document it cannot read, or a run that makes no
-// progress for `stallSeconds`, gives an empty BookInfo.
+// Asks the document-facts program, in one run, for the metadata, the outline, the page list and
+// which pages can be read, its output going to a file in `workFolder`. A document it cannot read,
+// or a run that makes no progress for `stallSeconds`, gives an empty BookInfo.
 BookInfo ReadBookInfo(Host& host, const QString& document, const QString& workFolder,
                       int stallSeconds = keys::kToolStallLimitDefault);
 

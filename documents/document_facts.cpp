@@ -49,6 +49,7 @@ DocumentFacts ParseDocumentFacts(const QByteArray& text) {
                 return {};
             }
             facts.pages.resize(facts.pageCount);
+            facts.pageText.fill(DocumentFacts::PageText::Unknown, facts.pageCount);
         } else if (kind == "page" && fields.size() == 5) {
             int page = 0;
             if (!toCount(fields[1], &page) || page < 1 || page > facts.pageCount) {
@@ -63,6 +64,16 @@ DocumentFacts ParseDocumentFacts(const QByteArray& text) {
                 return {};
             }
             facts.outline.append({unescaped(fields[2]), unescaped(fields[3]), depth});
+        } else if (kind == "text" && fields.size() == 3) {
+            int page = 0;
+            if (!toCount(fields[1], &page) || page < 1 || page > facts.pageCount) {
+                return {};
+            }
+            facts.pageText[page - 1] = fields[2] == "yes"    ? DocumentFacts::PageText::Some
+                                       : fields[2] == "none" ? DocumentFacts::PageText::None
+                                                             : DocumentFacts::PageText::Failed;
+        } else if (kind == "cut") {
+            facts.outlineCut = true;
         } else if (kind == "end") {
             ended = true;
         }

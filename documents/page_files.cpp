@@ -6,33 +6,27 @@
 
 namespace pv {
 
-QString PageFiles::missingText() const {
-    return QStringLiteral("%1 of %2 pages are missing").arg(missing.size()).arg(pageCount);
-}
-
 PageFiles PageFilesFrom(const DocumentFacts& facts, const QString& document) {
     PageFiles result;
-    if (!facts.read || facts.type != u"indirect" || facts.pages.isEmpty()) {
+    if (!facts.read) {
         return result;
     }
-    result.indirect = true;
-    result.pageCount = static_cast<int>(facts.pages.size());
+    result.indirect = facts.type == u"indirect" && !facts.pages.isEmpty();
+    result.pageCount = facts.pageCount;
     const QString folder = FolderPart(document);
     for (int page = 1; page <= result.pageCount; ++page) {
         // The decoder opens a page file by its id, beside the index.
         const QString& name = facts.pages[page - 1].id;
-        if (!name.isEmpty() && !name.contains(u'/') && IsOpenableFile(folder + name)) {
-            result.presentPages.append(page);
-        } else {
+        if (result.indirect &&
+            (name.isEmpty() || name.contains(u'/') || !IsOpenableFile(folder + name))) {
             result.missing.append(name);
+        } else if (facts.pageText.value(page - 1) == DocumentFacts::PageText::Failed) {
+            result.damaged.append(page);
+        } else {
+            result.presentPages.append(page);
         }
     }
     return result;
-}
-
-PageFiles ReadPageFiles(Host& host, const QString& document, const QString& workFolder,
-                        int stallSeconds) {
-    return PageFilesFrom(ReadDocumentFacts(host, document, workFolder, stallSeconds), document);
 }
 
 }  // namespace pv

@@ -4,32 +4,26 @@
 #include <QString>
 #include <QStringList>
 
-#include "base/settings_keys.h"
-
 namespace pv {
 
-class Host;
 struct DocumentFacts;
 
-// The page files of an indirect document (an index file naming one file per page beside it).
+// Which pages of a document can be read: an indirect document's page files (an index file naming
+// one file per page beside it) may be gone, and any document's pages may be cut short or damaged.
+// A page that decodes but has no text layer is readable: it is silent, not lost.
 struct PageFiles {
-    bool indirect = false;  // false: a bundled or single-page document, nothing to check
+    bool indirect = false;  // false: a bundled or single-page document, no page files to check
     int pageCount = 0;
-    QList<int> presentPages;  // 1-based, in order: regular files that can be read
+    QList<int> presentPages;  // 1-based, in order: the pages that can be read
     QStringList missing;      // file names of pages that are absent, unreadable or not files
+    QList<int> damaged;       // pages there that could not be decoded
 
-    bool anyMissing() const { return !missing.isEmpty(); }
-    // "2 of 86 pages are missing".
-    QString missingText() const;
+    bool anyUnread() const { return !missing.isEmpty() || !damaged.isEmpty(); }
 };
 
-// Reads the index through the document-facts program (its output in `workFolder`) and checks
-// each page file without opening a FIFO or following it into a wait. A document that is not an
-// indirect DjVu, or whose index cannot be read, gives indirect == false.
-PageFiles ReadPageFiles(Host& host, const QString& document, const QString& workFolder,
-                        int stallSeconds = keys::kToolStallLimitDefault);
-
-// The same check over facts already read; `document` is the index's path.
+// The pages of facts the document-facts program read; `document` is its path (an indirect
+// document's page files are looked for beside it, without opening a FIFO). Facts that could not
+// be read give no pages.
 PageFiles PageFilesFrom(const DocumentFacts& facts, const QString& document);
 
 }  // namespace pv

@@ -6,6 +6,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -98,8 +99,11 @@ class Reader {
         }
         const ddjvu_document_type_t type = ddjvu_document_get_type(doc_);
         std::printf("type\t%s\n", typeName(type));
-        const bool metadataReadable = type != DDJVU_DOCTYPE_INDIRECT || includesAreFiles();
-        if (!printPages() || (metadataReadable && !printMetadata()) || !printOutline()) {
+        // Metadata and pages include shared files, which the library opens and waits on even when
+        // one is a FIFO: such a document's metadata and page states are left unread.
+        const bool sharedFilesSafe = type != DDJVU_DOCTYPE_INDIRECT || includesAreFiles();
+        if (!printPages() || (sharedFilesSafe && !printMetadata()) || !printOutline() ||
+            (sharedFilesSafe && !printPageText())) {
             return kUnreadable;
         }
         std::puts("end");
@@ -122,6 +126,7 @@ class Reader {
     bool printPages() {
         const int pages = ddjvu_document_get_pagenum(doc_);
         std::printf("pages\t%d\n", pages);
+        pageIds_.assign(static_cast<std::size_t>(std::max(pages, 0)), std::string());
         const int files = ddjvu_document_get_filenum(doc_);
         for (int file = 0; file < files; ++file) {
             ddjvu_fileinfo_t info{};
@@ -136,6 +141,7 @@ class Reader {
                 // The library gives the id as the title of a page that has none.
                 const bool titled = info.title != nullptr &&
                                     (info.id == nullptr || std::strcmp(info.title, info.id) != 0);
+                pageIds_[static_cast<std::size_t>(info.pageno)] = info.id != nullptr ? info.id : "";
                 std::printf("page\t%d\t%s\t%s\t%s\n", info.pageno + 1, field(info.id).c_str(),
                             field(info.name).c_str(), field(titled ? info.title : "").c_str());
             }
@@ -143,13 +149,9 @@ class Reader {
         return true;
     }
 
-    // The metadata of an indirect document lives in a shared file beside the index, which the
-    // library opens and waits on even when it is a FIFO; such a document's metadata is left
-    // unread.
+    // Whether an indirect document's shared files beside the index are regular files.
     bool includesAreFiles() {
-        const std::string path = document_;
-        const std::size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        const std::string folder = folderOf(document_);
         const int files = ddjvu_document_get_filenum(doc_);
         for (int file = 0; file < files; ++file) {
             ddjvu_fileinfo_t info{};
@@ -187,6 +189,56 @@ class Reader {
         std::free(keys);
         ddjvu_miniexp_release(doc_, anno);
         return true;
+    }
+
+    // Whether each page's text layer can be read: a page cut short or damaged is "failed", a page
+    // that decodes but was never given a text layer (a plain scan) is "none".
+    bool printPageText() {
+        const int pages = ddjvu_document_get_pagenum(doc_);
+        for (int page = 0; page < pages; ++page) {
+            std::printf("text\t%d\t%s\n", page + 1, pageText(page));
+        }
+        handleMessages(false);
+        return true;
+    }
+
+    const char* pageText(int page) {
+        if (!openable(page)) {
+            return "failed";
+        }
+        // The page's chunks as the library lists them: none when its data is cut short or is no
+        // page at all. (A photo-only page has chunks but no page information, and is no failure.)
+        char* dump = ddjvu_document_get_pagedump(doc_, page);
+        if (dump == nullptr) {
+            return "failed";
+        }
+        const bool textChunk =
+            std::strstr(dump, "TXTz") != nullptr || std::strstr(dump, "TXTa") != nullptr;
+        std::free(dump);
+        if (!textChunk) {
+            return "none";
+        }
+        miniexp_t text;
+        while ((text = ddjvu_document_get_pagetext(doc_, page, "page")) == miniexp_dummy) {
+            handleMessages(true);
+        }
+        if (!miniexp_consp(text)) {
+            return "failed";  // a text chunk that gives no text is damaged
+        }
+        ddjvu_miniexp_release(doc_, text);
+        return "yes";
+    }
+
+    // An indirect document's page file must be a regular file beside the index before the library
+    // opens it: it would wait forever on a FIFO.
+    bool openable(int page) const {
+        if (ddjvu_document_get_type(doc_) != DDJVU_DOCTYPE_INDIRECT) {
+            return true;
+        }
+        const std::string& id = pageIds_[static_cast<std::size_t>(page)];
+        struct stat status {};
+        return !id.empty() && id.find('/') == std::string::npos &&
+               stat((folderOf(document_) + id).c_str(), &status) == 0 && S_ISREG(status.st_mode);
     }
 
     // (bookmarks ("title" "target" child...) ...), walked with a stack of our own: one list
@@ -240,7 +292,13 @@ class Reader {
         return true;
     }
 
+    static std::string folderOf(const std::string& path) {
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    }
+
     const char* document_;
+    std::vector<std::string> pageIds_;  // by page, when the pages were listed
     ddjvu_context_t* ctx_ = nullptr;
     ddjvu_document_t* doc_ = nullptr;
 };

@@ -14,6 +14,8 @@ namespace pv {
 //   meta<TAB>KEY<TAB>VALUE                        the document's metadata
 //   outline<TAB>DEPTH<TAB>TITLE<TAB>TARGET        parents before their children, depth 0 on top
 //   cut                                           the outline went deeper or on longer than kept
+//   text<TAB>NUMBER<TAB>yes|none|failed           one a page: its text layer read, absent, or
+//                                                 the page or its text could not be decoded
 //   end                                           everything was written
 // Returns 0 when the document was read, 1 when it could not be, 2 on a wrong command line; the
 // library's complaints go to standard error.

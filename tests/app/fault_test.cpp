@@ -162,6 +162,38 @@ TEST_F(FaultTest, EachFaultEndsWholeOrAbsentWithTheRealReason) {
          [this](const Result&) {
              EXPECT_EQ(outFiles(), QStringList{QStringLiteral("index.mp3")});
          }},
+        {"a real book cut short: the extractor skips the lost pages without a word",
+         [this] {
+             const QString corpus = test::SharedCorpus();
+             EXPECT_FALSE(corpus.isEmpty()) << "../shared/corpus is needed";
+             QFile book(corpus + QStringLiteral("/djvulibre-book-en.djvu"));
+             EXPECT_TRUE(book.open(QIODevice::ReadOnly));
+             const QString cut = writeFile(QStringLiteral("in/cut.djvu"), book.read(200000));
+             // Pages 24 and 25 are whole; 26 and 27 lie past the cut.
+             return QStringList{QStringLiteral("-o"), out, QStringLiteral("--pages"),
+                                QStringLiteral("24-27"), cut};
+         },
+         1, "cut.mp3 (2 of 4 pages could not be read)",
+         [this](const Result& r) {
+             EXPECT_EQ(r.out, out + QStringLiteral("/cut.mp3\n"));
+             EXPECT_GT(test::DecodeMp3(out + QStringLiteral("/cut.mp3")).seconds(), 20.0);
+         }},
+        {"an indirect document with page files cut short and overwritten",
+         [this] {
+             const QString index = makeIndirect(QStringLiteral("damaged"), 4);
+             const QString folder = QFileInfo(index).path();
+             QFile cut(folder + QStringLiteral("/p2.djvu"));
+             EXPECT_TRUE(cut.resize(cut.size() / 3));
+             QFile junk(folder + QStringLiteral("/p3.djvu"));
+             EXPECT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             junk.write(QByteArray(3000, 'Z'));
+             return QStringList{QStringLiteral("-o"), out, index};
+         },
+         1, "index.mp3 (2 of 4 pages could not be read)",
+         [this](const Result& r) {
+             EXPECT_EQ(r.out, out + QStringLiteral("/index.mp3\n"));
+             EXPECT_GT(test::DecodeMp3(out + QStringLiteral("/index.mp3")).seconds(), 4.0);
+         }},
         {"an extractor that makes no progress",
          [this] {
              planTool(QStringLiteral("djvutxt"), "exec sleep 600\n");

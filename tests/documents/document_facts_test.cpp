@@ -88,17 +88,30 @@ TEST_F(DocumentFactsTest, AnIndirectDocumentsPageFilesAreCheckedWithoutOpeningTh
               0);
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/p0007.djvu")));
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("p0007.djvu")));
+    // Files that are there but cut short or overwritten cannot be decoded.
+    const auto overwrite = [&folder](const char* name, const QByteArray& bytes) {
+        QFile file(folder + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray was = file.readAll();
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes.isEmpty() ? was.left(was.size() / 3) : bytes);
+    };
+    overwrite("p0009.djvu", {});
+    overwrite("p0011.djvu", QByteArray(4000, '\x5a'));
 
-    const PageFiles files = ReadPageFiles(host, index, work);
+    const BookInfo info = ReadBookInfo(host, index, work);
+    EXPECT_EQ(info.pageCount, 71) << "the index alone gives the pages";
+    const PageFiles& files = info.pageFiles;
     EXPECT_TRUE(files.indirect);
     EXPECT_EQ(files.pageCount, 71);
     EXPECT_EQ(files.missing,
               QStringList({QStringLiteral("p0003.djvu"), QStringLiteral("p0005.djvu"),
                            QStringLiteral("p0007.djvu")}));
-    EXPECT_EQ(files.presentPages.size(), 68);
+    EXPECT_EQ(files.damaged, QList<int>({9, 11}));
+    EXPECT_EQ(files.presentPages.size(), 66);
     EXPECT_FALSE(files.presentPages.contains(5));
-    EXPECT_EQ(files.missingText(), QStringLiteral("3 of 71 pages are missing"));
-    EXPECT_EQ(ReadBookInfo(host, index, work).pageCount, 71) << "the index alone gives the pages";
+    EXPECT_FALSE(files.presentPages.contains(9));
 
     // A shared annotation file that is a FIFO would hold the reader up: the metadata is skipped.
     const QString czech = copyOfFolder(QStringLiteral("czech_indirect"));
@@ -114,15 +127,18 @@ TEST_F(DocumentFactsTest, AnIndirectDocumentsPageFilesAreCheckedWithoutOpeningTh
               QList<int>({1, 3, 4}));
 
     const PageFiles dictionary =
-        ReadPageFiles(host, corpus + QStringLiteral("/century_dict/index08.djvu"), work);
+        ReadBookInfo(host, corpus + QStringLiteral("/century_dict/index08.djvu"), work).pageFiles;
     EXPECT_TRUE(dictionary.indirect);
     EXPECT_EQ(dictionary.missing.size(), 836);
-    EXPECT_EQ(dictionary.presentPages.size(), 2);
+    // Of its two page files, one has a text layer the decoder rejects (the extractor skips it).
+    EXPECT_EQ(dictionary.presentPages, QList<int>({475}));
+    EXPECT_EQ(dictionary.damaged, QList<int>({490}));
 
     for (const char* notIndirect : {"DjVu3Spec_bundled.djvu", "empty.djvu", "test078C.djvu"}) {
-        const PageFiles none = ReadPageFiles(host, corpus + u'/' + notIndirect, work);
+        const PageFiles none = ReadBookInfo(host, corpus + u'/' + notIndirect, work).pageFiles;
         EXPECT_FALSE(none.indirect) << notIndirect;
-        EXPECT_TRUE(none.missing.isEmpty()) << notIndirect;
+        EXPECT_FALSE(none.anyUnread()) << notIndirect;
+        EXPECT_EQ(none.presentPages.size(), none.pageCount) << notIndirect;
     }
     EXPECT_TRUE(QDir(work).isEmpty()) << "no output left behind";
 }
@@ -143,8 +159,14 @@ TEST_F(DocumentFactsTest, DamagedDocumentsAndNonDocumentsGiveWhatTheyHaveAndNoMo
         const BookInfo info = ReadBookInfo(host, cut, work);
         EXPECT_TRUE(info.pageCount == 0 || info.pageCount == 57) << length;
         EXPECT_LE(info.outline.size(), 22) << length;
-        const PageFiles files = ReadPageFiles(host, cut, work);
+        const PageFiles& files = info.pageFiles;
         EXPECT_FALSE(files.indirect) << length;
+        // Every page is either read or counted as not read.
+        EXPECT_EQ(files.presentPages.size() + files.damaged.size(), info.pageCount) << length;
+        if (length == book.size() / 2) {
+            EXPECT_FALSE(files.damaged.isEmpty()) << "the pages past the cut are counted";
+            EXPECT_FALSE(files.presentPages.isEmpty()) << "the pages before it are read";
+        }
     }
     const QString text = writeFile(QStringLiteral("text.djvu"), "AT&TFORM but not a document");
     const QString folder = makeFolder(QStringLiteral("folder.djvu"));
@@ -154,7 +176,8 @@ TEST_F(DocumentFactsTest, DamagedDocumentsAndNonDocumentsGiveWhatTheyHaveAndNoMo
         const BookInfo info = ReadBookInfo(host, junk, work);
         EXPECT_EQ(info.pageCount, 0) << junk.toStdString();
         EXPECT_TRUE(info.outline.isEmpty()) << junk.toStdString();
-        EXPECT_FALSE(ReadPageFiles(host, junk, work).indirect) << junk.toStdString();
+        EXPECT_FALSE(info.read) << junk.toStdString();
+        EXPECT_FALSE(info.pageFiles.indirect) << junk.toStdString();
     }
     EXPECT_TRUE(QDir(work).isEmpty()) << "no output left behind";
 }
