@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 #include "conversion/mp3_frames.h"
+#include "platform/djvu_info_program.h"
 #include "platform/speech_engine.h"
 
 namespace pv {
@@ -12,6 +14,8 @@ namespace pv {
 void ChapterClock::restart() {
     chapters_.clear();
     spoken_.clear();
+    pastTheMarks_ = 0;
+    outlineCut_ = false;
 }
 
 std::optional<QChar> ChapterClock::markFor(int n) const {
@@ -24,10 +28,27 @@ std::optional<QChar> ChapterClock::markFor(int n) const {
 
 bool ChapterClock::add(const Chapter& chapter) {
     if (chapters_.size() >= kMarkCount) {
+        ++pastTheMarks_;
         return false;
     }
     chapters_.append(chapter);
     return true;
+}
+
+QString ChapterClock::leftOut() const {
+    QStringList why;
+    if (outlineCut_) {
+        why.append(QStringLiteral("outline entries deeper than %1 levels or past the first %2 were "
+                                  "left out")
+                       .arg(kMostOutlineDepth)
+                       .arg(kMostOutlineEntries));
+    }
+    if (pastTheMarks_ > 0) {
+        why.append(QStringLiteral("%1 outline entries past the first %2 were left out")
+                       .arg(pastTheMarks_)
+                       .arg(kMarkCount));
+    }
+    return why.join(QStringLiteral("; "));
 }
 
 void ChapterClock::spoken(int mark, const QString& mp3, qint64 sample) {
@@ -45,12 +66,29 @@ ChapterClock::Timing ChapterClock::time(const QList<EncodedSegment>& segments,
         timing.audioBytes += QFileInfo(segment.mp3).size();
     }
     const auto ms = [sampleRate](qint64 at) { return sampleRate > 0 ? at * 1000 / sampleRate : 0; };
+    // Where each chapter's mark was first spoken. A mark in a segment that held no audio falls at
+    // the end.
+    QList<std::optional<qint64>> at(chapters_.size());
     for (const SpokenMark& spoken : spoken_) {
-        // A mark in a segment that held no audio falls at the end.
-        const qint64 at =
-            startOf.contains(spoken.mp3) ? startOf[spoken.mp3] + spoken.sample : samples;
-        Chapter chapter = chapters_.value(spoken.mark);
-        chapter.startMs = ms(std::min(at, samples));
+        if (spoken.mark >= 0 && spoken.mark < at.size() && !at[spoken.mark]) {
+            at[spoken.mark] = std::min(
+                startOf.contains(spoken.mp3) ? startOf[spoken.mp3] + spoken.sample : samples,
+                samples);
+        }
+    }
+    // The engine reports only some of a run of marks at one place: a mark it left out is where
+    // the next reported one is. Chapters keep the order they were added in, and none starts before
+    // the one before it.
+    qint64 next = samples;
+    for (qsizetype i = at.size() - 1; i >= 0; --i) {
+        next = at[i].value_or(next);
+        at[i] = next;
+    }
+    qint64 previous = 0;
+    for (qsizetype i = 0; i < chapters_.size(); ++i) {
+        previous = std::max(previous, *at[i]);
+        Chapter chapter = chapters_[i];
+        chapter.startMs = ms(previous);
         timing.chapters.append(chapter);
     }
     timing.lengthMs = ms(samples);

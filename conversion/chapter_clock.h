@@ -26,8 +26,13 @@ class ChapterClock {
     void restart();
     // The mark of the `n`th chapter (from 0) still to be added; none once the marks run out.
     std::optional<QChar> markFor(int n) const;
-    // The chapter of mark nextMark(); false, and nothing kept, once every mark is taken.
+    // The chapter of mark nextMark(); false, and nothing kept but the count, once every mark is
+    // taken.
     bool add(const Chapter& chapter);
+    // The document's outline went deeper or on longer than was read.
+    void outlineWasCut() { outlineCut_ = true; }
+    // Why outline entries of the result have no chapter: "" when none were left out.
+    QString leftOut() const;
 
     // A new speaking of the result's text: the marks spoken before are forgotten.
     void restartSpeaking() { spoken_.clear(); }
@@ -35,7 +40,7 @@ class ChapterClock {
     void spoken(int mark, const QString& mp3, qint64 sample);
 
     struct Timing {
-        QList<Chapter> chapters;  // in the order spoken, with their start times
+        QList<Chapter> chapters;  // every chapter added, in that order, with its start time
         qint64 lengthMs = 0;
         qint64 audioBytes = 0;
     };
@@ -50,6 +55,8 @@ class ChapterClock {
     };
     QList<Chapter> chapters_;
     QList<SpokenMark> spoken_;
+    int pastTheMarks_ = 0;
+    bool outlineCut_ = false;
 };
 
 }  // namespace pv

@@ -186,9 +186,10 @@ ShapedDocument ConversionRun::prepare(const QString& document, const BookInfo& i
     const ShapedDocument shaped = shaping_->shape(extracted, info, read.marks, text);
     if (shaped.failure.isEmpty()) {
         for (const PlannedChapter& chapter : chapters) {
-            if (!clock_.add({chapter.title, 0, chapter.depth})) {
-                break;  // more chapters than marks: the rest are left out
-            }
+            clock_.add({chapter.title, 0, chapter.depth});  // past the marks: counted, left out
+        }
+        if (info.outlineCut) {
+            clock_.outlineWasCut();
         }
     }
     return shaped;
@@ -351,6 +352,9 @@ bool ConversionRun::convertInto(const QString& result, const QString& what,
         }
         outcome_.chapters.insert(result, static_cast<int>(tags_.chapters.size()));
         outcome_.spokenAs.insert(result, spokenAs);
+        if (!clock_.leftOut().isEmpty()) {
+            outcome_.chaptersLeftOut.insert(result, clock_.leftOut());
+        }
         return true;
     }
     notProduced(what, failure.isEmpty() ? kNotEncoded : failure);

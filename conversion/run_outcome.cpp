@@ -24,9 +24,11 @@ QStringList withVoices(const RunOutcome& outcome) {
     QStringList lines;
     for (const QString& result : outcome.produced) {
         const QString spokenAs = outcome.spokenAs.value(result);
+        const QString leftOut = outcome.chaptersLeftOut.value(result);
         lines.append(result + QStringLiteral(" \u2014 ") +
                      (spokenAs.isEmpty() ? QString() : spokenAs + QStringLiteral(", ")) +
-                     chapterCount(outcome.chapters.value(result)));
+                     chapterCount(outcome.chapters.value(result)) +
+                     (leftOut.isEmpty() ? QString() : QStringLiteral(" (") + leftOut + u')'));
     }
     return lines;
 }

@@ -17,6 +17,8 @@ struct RunOutcome {
     QStringList renamed;      // "document -> result" where a name was taken already
     QStringList alreadyDone;  // results an earlier run finished the same way, left as they were
     QHash<QString, int> chapters;  // of each result produced or already done
+    // Of a result whose outline had entries that got no chapter: why.
+    QHash<QString, QString> chaptersLeftOut;
     // Of each result produced: its languages and voices, "German, eSpeak NG German".
     QHash<QString, QString> spokenAs;
     bool complete() const {

@@ -497,6 +497,41 @@ TEST_F(ChapterRunTest, EachOutlineEntryIsAChapterStartingWhereItsHeadingIsSpoken
     EXPECT_EQ(plain.fingerprint.size(), 32);
 }
 
+TEST_F(ChapterRunTest, ManyEntriesAtOnePlaceEachKeepTheirChapterInOutlineOrder) {
+    const QString book =
+        makeDocument(QStringLiteral("crowded.djvu"),
+                     {QStringLiteral("The first page speaks of lamps and keepers."),
+                      QStringLiteral("The second page speaks of the long stairs.")});
+    // Sixty entries on two pages, alternating, with a nesting 1,200 levels deep after them.
+    QByteArray outline = "(bookmarks ";
+    for (int i = 1; i <= 60; ++i) {
+        outline +=
+            "(\"Entry " + QByteArray::number(i) + "\" \"#" + QByteArray::number(1 + i % 2) + "\") ";
+    }
+    constexpr int kLevels = 1200;
+    for (int level = 0; level < kLevels; ++level) {
+        outline += "(\"Deep " + QByteArray::number(level) + "\" \"#2\" ";
+    }
+    outline += QByteArray(kLevels, ')') + ")";
+    test::SetOutlineAndMetadata(book, outline, {});
+    session->documents.add(book);
+    const RunOutcome r = run();
+    ASSERT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
+    const QString result = outFolder + QStringLiteral("/crowded.mp3");
+    const AudioTags tags = ReadAudioTags(result);
+    ASSERT_EQ(tags.chapters.size(), 60 + 1000);
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(tags.chapters[i].title, QStringLiteral("Entry %1").arg(i + 1));
+        if (i > 0) {
+            EXPECT_GE(tags.chapters[i].startMs, tags.chapters[i - 1].startMs) << i;
+        }
+    }
+    EXPECT_TRUE(host.messages.last().contains(
+        QStringLiteral("1060 chapters (outline entries deeper than 1000 levels or past the first "
+                       "100000 were left out)")))
+        << host.messages.last().toStdString();
+}
+
 TEST_F(ChapterRunTest, JoinedDocumentsAreChaptersWithTheirOutlinesAfterThem) {
     const QString book = makeOutlinedBook(QStringLiteral("book.djvu"));
     const QString plain = makeDocument(QStringLiteral("plain.djvu"), {kLighthouse});
