@@ -86,6 +86,8 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock,
     };
     // Memory stays bounded: the engine waits while many segments wait for an encoder.
     segmenting.mayGoOn = [&encoder, this] { return encoder.waiting() < frame_.jobs; };
+    // A segment that failed to encode ends the document: its audio could never be whole.
+    segmenting.failed = [&encoder] { return encoder.failed(); };
 
     // The share of the run done grows with the text given to the engine.
     QList<qint64> pieceBytes;

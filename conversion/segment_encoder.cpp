@@ -99,6 +99,7 @@ void SegmentEncoder::work() {
             if (!error.isEmpty()) {
                 if (failure_.isEmpty()) {
                     failure_ = error;
+                    failed_ = true;
                 }
             } else if (!stop_) {
                 finished_.emplace(job.index, std::move(segment));

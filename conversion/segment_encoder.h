@@ -46,6 +46,7 @@ class SegmentEncoder {
     bool idle() const;
     // Why a segment failed; "" while none has. Once one fails, no more are started.
     QString failure() const;
+    bool failed() const { return failed_; }  // from any thread
     // Drops waiting segments and stops the running ones; a stopped file does not appear.
     void endAll();
 
@@ -71,6 +72,7 @@ class SegmentEncoder {
     bool closing_ = false;
     std::atomic<int> waiting_{0};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> failed_{false};
     // Starting an encoder rewrites tables the library shares among all of its encoders (with
     // the same values); no encoder of this pool works meanwhile.
     std::shared_mutex library_;

@@ -171,7 +171,9 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
 
     SegmentMailbox mailbox;
     OpenSegment open;
-    const auto stopped = [stop] { return stop != nullptr && stop->requested(); };
+    const auto stopped = [stop, &segmenting] {
+        return (stop != nullptr && stop->requested()) || (segmenting.failed && segmenting.failed());
+    };
     SpeechOutput output;
     output.samples = [&](const short* samples, int count) {
         open.samples.insert(open.samples.end(), samples, samples + count);

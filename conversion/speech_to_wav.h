@@ -23,6 +23,9 @@ struct Segmenting {
     std::function<void(int index, std::vector<short>&& samples)> done;
     std::function<void()> whileWaiting;  // runs at every pump while the engine speaks
     std::function<bool()> mayGoOn;       // false holds the engine before a new segment
+    // True ends the speaking early, as a stop does but without RunStopped: what the segments are
+    // for has failed (any thread).
+    std::function<bool()> failed;
     // A mark in the text was spoken: it falls at `sample` of segment `index` (this thread, before
     // that segment is done).
     std::function<void(int mark, int index, qint64 sample)> marked;

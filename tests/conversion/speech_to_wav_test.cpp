@@ -1,6 +1,7 @@
 #include "conversion/speech_to_wav.h"
 
 #include <QFile>
+#include <atomic>
 
 #include "support/audio.h"
 #include "support/scratch.h"
@@ -125,6 +126,29 @@ TEST_F(SaveToWavTest, ASelectedVoiceSpeaksAndAMissingOneGetsTheAdvice) {
     EXPECT_EQ(host.messages,
               QStringList{"The specified espeak-ng voice does not exist\r\rPlease try selecting "
                           "another voice from the dropdown."});
+}
+
+// Once what the segments are for has failed (an encoder could not write), the engine is held
+// back forever if it waits for room: speaking must end at once instead.
+TEST_F(SaveToWavTest, AFailureDownstreamEndsTheSpeakingEvenWhileItIsHeldBack) {
+    QString text;
+    for (int i = 0; i < 40; ++i) {
+        text += QStringLiteral("The keeper climbed the stairs and lit the lamp once more. ");
+    }
+    const QString piece = writeFile(QStringLiteral("piece.txt"), text.toUtf8());
+    std::atomic<int> segments{0};
+    Segmenting segmenting;
+    segmenting.samplesPerSegment = 22050;
+    segmenting.done = [&segments](int, std::vector<short>&&) { ++segments; };
+    // The first segment fails, and no encoder frees room after it.
+    segmenting.mayGoOn = [&segments] { return segments == 0; };
+    segmenting.failed = [&segments] { return segments > 0; };
+    SpeakSettings settings;
+    settings.voice = VoiceKey::Parse(QStringLiteral("espeak-ng:gmw/en"));
+    const QString failure = SpeakToSegments(host, engine(), piece, settings, segmenting);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_GE(segments, 1);
+    EXPECT_LE(segments, 3) << "the speaking went on after the failure";
 }
 
 TEST_F(SaveToWavTest, AWavThatCannotBeWrittenIsReported) {
