@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "base/file_utils.h"
+#include "base/path_utils.h"
 #include "base/procedure.h"
 #include "base/progress_model.h"
 #include "base/run_and_wait.h"
@@ -16,6 +17,7 @@
 #include "conversion/segment_encoder.h"
 #include "conversion/speech_to_wav.h"
 #include "conversion/voice_choice.h"
+#include "platform/replacing_file.h"
 #include "platform/work_folder.h"
 #include "text/text_chunker.h"
 
@@ -163,6 +165,9 @@ QString AudioMaking::publish(const QString& result, const QList<EncodedSegment>&
         for (const EncodedSegment& segment : segments) {
             files.append(segment.mp3);
         }
+        // What a killed run left beside the result goes before this one is written.
+        const QString folder = FolderPart(result);
+        ReplacingFile::RemoveLeftovers(folder.isEmpty() ? QStringLiteral(".") : folder);
         JoinMp3Files(frame_.host, files, result, RenderAudioTags(tags));
     };
     Procedure& proc = *frame_.proc;

@@ -1,5 +1,9 @@
 #include "platform/child_process.h"
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,6 +35,8 @@ int ChildProcess::start(const QString& program, const QStringList& arguments,
     process_->setStandardOutputFile(outputFile.isEmpty() ? QProcess::nullDevice() : outputFile);
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->setReadChannel(QProcess::StandardError);
+    // A tool ends with the program that started it, also when that one is killed.
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_->start(QIODevice::ReadOnly);
     if (!process_->waitForStarted(-1)) {
         return process_->error() == QProcess::FailedToStart && !QFileInfo::exists(executable)

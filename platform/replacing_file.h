@@ -24,6 +24,14 @@ class ReplacingFile {
 
     const QString& error() const { return error_; }
 
+    // The hidden name a file being written to `path` has meanwhile: ".book.mp3.part-HOST-PID-"
+    // before six random characters, where HOST stands for this machine and PID for this process.
+    // A long name is shortened so the hidden one still fits the file system's limit.
+    static QByteArray TemporaryStem(const QString& path);
+    // Removes from `folder` the files left by a writer of this machine that was killed: its
+    // process is gone. Another machine's (a shared folder) are never touched. How many it removed.
+    static int RemoveLeftovers(const QString& folder);
+
   private:
     bool fail(int err);
     void discard();

@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QThread>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
 
+#include "platform/replacing_file.h"
 #include "support/audio.h"
 #include "support/scratch.h"
 
@@ -282,6 +284,47 @@ TEST_F(FaultTest, SigtermOrCtrlCEndsTheToolsAndLeavesNothingBehind) {
         EXPECT_EQ(outFiles(), QStringList{});
         EXPECT_EQ(leftInTemp(), QStringList{});
     }
+}
+
+// SIGKILL leaves no chance to clean up: the tools still end with the program, and what it left
+// beside a result is removed by the next run into that folder.
+TEST_F(FaultTest, AKilledRunsToolsEndWithItAndItsLeftoversGoAtTheNextRun) {
+    const QString marker = path(QStringLiteral("tool-pid"));
+    planTool(QStringLiteral("djvutxt"), "echo $$ > '" + marker.toUtf8() + "'\nexec sleep 600\n");
+    const QString document = makeDocument(QStringLiteral("in/book.djvu"), {kShort});
+    QProcess p;
+    start(p, {QStringLiteral("-o"), out, document});
+    for (int i = 0; i < 6000 && !QFile::exists(marker); ++i) {
+        p.waitForFinished(10);
+    }
+    ASSERT_TRUE(QFile::exists(marker));
+    const pid_t tool = static_cast<pid_t>(readFile(QStringLiteral("tool-pid")).trimmed().toInt());
+    ASSERT_GT(tool, 0);
+    const qint64 killed = p.processId();
+    ::kill(static_cast<pid_t>(killed), SIGKILL);
+    p.waitForFinished(10000);
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        ended = ::kill(tool, 0) != 0;
+        QThread::msleep(10);
+    }
+    EXPECT_TRUE(ended) << "the extractor outlived the program";
+
+    // A half-written result of the killed run, as a kill during the final write leaves it.
+    QFile::remove(tools + QStringLiteral("/djvutxt"));
+    QByteArray stem = ReplacingFile::TemporaryStem(out + QStringLiteral("/book.mp3"));
+    stem.replace('-' + QByteArray::number(::getpid()) + '-',
+                 '-' + QByteArray::number(killed) + '-');
+    const QString leftover = QFile::decodeName(stem + "Ab12Cd");
+    {
+        QFile f(leftover);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2000, 'x'));
+    }
+    const Result next = cli({QStringLiteral("-o"), out, document});
+    ASSERT_EQ(next.code, 0) << next.err.toStdString();
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_EQ(outFiles(), QStringList{QStringLiteral("book.mp3")});
 }
 
 TEST_F(FaultTest, TwoConversionsAtOnceEachMakeTheirOwnWholeResult) {
