@@ -14,10 +14,10 @@ namespace pv {
 
 namespace {
 // A hidden file the user may change is left out of a scan, as the desktop this came from left
-// out hidden archive files; a hidden read-only file is taken.
+// out hidden archive files; a hidden read-only file is taken. (A leading "~" marks a temporary
+// file only on that desktop: here it is a name like any other.)
 bool skippedByScan(const QString& path, const QString& name) {
-    return name.startsWith(u'~') || !IsOpenableFile(path) ||
-           (IsHiddenName(name) && IsWritableByUser(path));
+    return !IsOpenableFile(path) || (IsHiddenName(name) && IsWritableByUser(path));
 }
 }  // namespace
 

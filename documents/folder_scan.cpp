@@ -13,18 +13,12 @@ namespace pv {
 
 namespace {
 
-constexpr int kMaxPath = 260;
-
-bool isOdd(char32_t c) {
-    return c < 32 || (c >= 127 && c <= 159) || c == U'?';
-}
-
 void scanLevel(QStringList& folders, bool recurse, Host& host, std::set<FileIdentity>& seen) {
     Procedure proc(host, ReportLocation::ScanSubfolders);
     QStringList found;
     const QStringList level = folders;
     for (const QString& folder : level) {
-        if (!IsFolder(folder) || folder.size() >= kMaxPath) {
+        if (!IsFolder(folder)) {
             continue;  // not walked, but it stays
         }
         host.pumpEvents();
@@ -38,7 +32,7 @@ void scanLevel(QStringList& folders, bool recurse, Host& host, std::set<FileIden
         }
         for (const QByteArray& raw : names) {
             host.pumpEvents();
-            if (raw.size() >= kMaxPath || raw == "." || raw == ".." || HasOddCharacter(raw)) {
+            if (raw == "." || raw == ".." || !IsUtf8Name(raw)) {
                 continue;
             }
             const QString sub = folder + QString::fromUtf8(raw) + u'/';
@@ -89,19 +83,10 @@ void AddSubfolders(QStringList& folders, bool recurse, Host& host) {
     scanLevel(folders, recurse, host, seen);
 }
 
-bool HasOddCharacter(const QByteArray& rawName) {
+bool IsUtf8Name(const QByteArray& rawName) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString name = utf8(rawName);
-    return utf8.hasError() || HasOddCharacter(name);
-}
-
-bool HasOddCharacter(const QString& name) {
-    for (const char32_t c : name.toUcs4()) {
-        if (isOdd(c)) {
-            return true;
-        }
-    }
-    return false;
+    return !utf8.hasError();
 }
 
 }  // namespace pv

@@ -18,8 +18,8 @@ QStringList ListFilesInFolder(const QString& folder, const QString& pattern);
 // folder is followed only once, so link loops end.
 void AddSubfolders(QStringList& folders, bool recurse, Host& host);
 
-// A name the scan leaves alone: control characters, "?", or bytes that are not UTF-8.
-bool HasOddCharacter(const QByteArray& rawName);
-bool HasOddCharacter(const QString& name);
+// Whether a folder's name can be given to the rest of the program: every name the file system
+// allows can, but for bytes that are not UTF-8, which a path in the list cannot hold.
+bool IsUtf8Name(const QByteArray& rawName);
 
 }  // namespace pv

@@ -64,8 +64,9 @@ TEST_F(AddingTest, TheFolderButtonAddsMatchingFilesBelowTheFolder) {
                           "files, doc for all doc files, etc.)"});
     EXPECT_EQ(host.textDefaults, QStringList{"djvu"});
     EXPECT_EQ(host.folderPickerTitles, QStringList{"Please select folder:"});
-    EXPECT_EQ(relativeEntries(), (QStringList{"tree/top.djvu", "tree/sub/deeper.djvu"}));
-    EXPECT_EQ(host.messages.size(), 2) << "both are checked, neither is readable";
+    EXPECT_EQ(relativeEntries(),
+              (QStringList{"tree/top.djvu", "tree/sub/deeper.djvu", "tree/sub/~notes.djvu"}));
+    EXPECT_EQ(host.messages.size(), 3) << "all are checked, none is readable";
     EXPECT_EQ(store().read(keys::kLastFolder, ""), path(QStringLiteral("tree")));
 
     // "*" takes every file; running again adds everything again; the folder opens where it was.
@@ -73,8 +74,8 @@ TEST_F(AddingTest, TheFolderButtonAddsMatchingFilesBelowTheFolder) {
     host.folderAnswers = {path(QStringLiteral("tree"))};
     session->documents.clear();
     AddFolderFiles(session->documents, host, store(), session->state, session->readability);
-    EXPECT_EQ(relativeEntries(),
-              (QStringList{"tree/readme.txt", "tree/top.djvu", "tree/sub/deeper.djvu"}));
+    EXPECT_EQ(relativeEntries(), (QStringList{"tree/readme.txt", "tree/top.djvu",
+                                              "tree/sub/deeper.djvu", "tree/sub/~notes.djvu"}));
     EXPECT_EQ(host.folderPickerStarts.last(), path(QStringLiteral("tree")));
     EXPECT_EQ(host.textDefaults.last(), "djvu");
     EXPECT_EQ(store().read(keys::kExtension, ""), "*");
@@ -112,8 +113,8 @@ TEST_F(AddingTest, DropsAddFoldersFilesAndNothingElse) {
         session->documents, host,
         {QUrl::fromLocalFile(path(QStringLiteral("dropped"))),
          QUrl(QStringLiteral("https://example.org/book.djvu")), QUrl::fromLocalFile(loose)});
-    EXPECT_EQ(relativeEntries(),
-              (QStringList{"dropped/a.djvu", "dropped/b.pdf", "loose/~mine.djvu"}));
+    EXPECT_EQ(relativeEntries(), (QStringList{"dropped/a.djvu", "dropped/b.pdf",
+                                              "dropped/~temp.djvu", "loose/~mine.djvu"}));
     EXPECT_TRUE(host.messages.isEmpty()) << "no check after a drop";
     EXPECT_FALSE(CarriesLocalFiles({QUrl(QStringLiteral("https://example.org/x"))}));
     EXPECT_TRUE(CarriesLocalFiles(

@@ -67,19 +67,31 @@ TEST_F(FolderScanTest, UnreadableFoldersGoWithEverythingBelowThem) {
     EXPECT_TRUE(host.errors.isEmpty());
 }
 
-TEST_F(FolderScanTest, NamesWithOddCharactersAreLeftOut) {
+TEST_F(FolderScanTest, EveryNameAndDepthTheFileSystemAllowsIsWalked) {
     makeFolder(QString::fromUtf8("R/ok \xc3\xa9t\xc3\xa9"));
-    makeFolder(QStringLiteral("R/what?"));
+    makeFolder(QStringLiteral("R/Vol?1"));
     makeFolder(QStringLiteral("R/tab\there"));
+    // A path far past the old desktop's 260 characters.
+    QString deep = QStringLiteral("R/long");
+    for (int i = 0; i < 8; ++i) {
+        deep += u'/' + QString(60, QChar(u'a' + i));
+    }
+    makeFolder(deep);
+    // Bytes that are not UTF-8 cannot be held by a path in the list.
     ASSERT_EQ(::mkdir((path("R").toUtf8() + "/bad\xff").constData(), 0700), 0);
-    EXPECT_EQ(scan(QStringLiteral("R")), (QStringList{"R/", "R/ok \xc3\xa9t\xc3\xa9/"}));
+    const QStringList found = scan(QStringLiteral("R"));
     ::rmdir((path("R").toUtf8() + "/bad\xff").constData());
+    EXPECT_TRUE(found.contains(QStringLiteral("R/Vol?1/")));
+    EXPECT_TRUE(found.contains(QStringLiteral("R/tab\there/")));
+    EXPECT_TRUE(found.contains(QString::fromUtf8("R/ok \xc3\xa9t\xc3\xa9/")));
+    EXPECT_TRUE(found.contains(deep + u'/'));
+    EXPECT_EQ(found.size(), 4 + 9) << "R, three names, and the nine folders of the long path";
 
     const std::pair<QByteArray, bool> cases[] = {
-        {"plain", false}, {"caf\xc3\xa9", false}, {"a?b", true},     {"a\x01", true},
-        {"a\x7f", true},  {"a\xc2\x85", true},    {"bad\xff", true}, {"\xe4\xb8\xad", false}};
-    for (const auto& [name, odd] : cases) {
-        EXPECT_EQ(HasOddCharacter(name), odd) << name.toHex().constData();
+        {"plain", true}, {"caf\xc3\xa9", true}, {"a?b", true},      {"a\x01", true},
+        {"a\x7f", true}, {"a\xc2\x85", true},   {"bad\xff", false}, {"\xe4\xb8\xad", true}};
+    for (const auto& [name, valid] : cases) {
+        EXPECT_EQ(IsUtf8Name(name), valid) << name.toHex().constData();
     }
 }
 

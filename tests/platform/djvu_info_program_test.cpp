@@ -33,21 +33,20 @@ class DjvuInfoProgramTest : public test::ScratchTest {
 };
 
 TEST_F(DjvuInfoProgramTest, PrintsOneFactALineWithItsFieldsEscaped) {
-    const QString book = makeDocument(QStringLiteral("-dash.djvu"),
-                                      {QStringLiteral("One."), QStringLiteral("-")});
+    const QString book =
+        makeDocument(QStringLiteral("-dash.djvu"), {QStringLiteral("One."), QStringLiteral("-")});
     test::SetOutlineAndMetadata(
         book, "(bookmarks (\"Tab\\there\" \"#2\" (\"Back\\\\slash\\nline\" \"#1\")))",
         "Title \"A\\tB\"\nAuthor \"C\"\n");
     const Run r = run({book});
     ASSERT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(
-        QString::fromUtf8(r.output),
-        QStringLiteral("type\tbundled\npages\t2\n"
-                       "page\t1\tp1.djvu\tp1.djvu\t\npage\t2\tp2.djvu\tp2.djvu\t\n"
-                       "meta\tTitle\tA\\tB\nmeta\tAuthor\tC\n"
-                       "outline\t0\tTab\\there\t#2\noutline\t1\tBack\\\\slash\\nline\t#1\n"
-                       "text\t1\tyes\ntext\t2\tnone\nend\n"));
+    EXPECT_EQ(QString::fromUtf8(r.output),
+              QStringLiteral("type\tbundled\npages\t2\n"
+                             "page\t1\tp1.djvu\tp1.djvu\t\npage\t2\tp2.djvu\tp2.djvu\t\n"
+                             "meta\tTitle\tA\\tB\nmeta\tAuthor\tC\n"
+                             "outline\t0\tTab\\there\t#2\noutline\t1\tBack\\\\slash\\nline\t#1\n"
+                             "text\t1\tyes\ntext\t2\tnone\nend\n"));
 
     const Run usage = run({});
     EXPECT_FALSE(usage.crashed);
