@@ -38,10 +38,11 @@ bool ChapterClock::add(const Chapter& chapter) {
 QString ChapterClock::leftOut() const {
     QStringList why;
     if (outlineCut_) {
-        why.append(QStringLiteral("outline entries deeper than %1 levels or past the first %2 were "
-                                  "left out")
+        why.append(QStringLiteral("outline entries deeper than %1 levels or past the first %2 "
+                                  "(or %3 MB of titles) were left out")
                        .arg(kMostOutlineDepth)
-                       .arg(kMostOutlineEntries));
+                       .arg(kMostOutlineEntries)
+                       .arg(kMostOutlineBytes >> 20));
     }
     if (pastTheMarks_ > 0) {
         why.append(QStringLiteral("%1 outline entries past the first %2 were left out")

@@ -102,8 +102,8 @@ class Reader {
         // Metadata and pages include shared files, which the library opens and waits on even when
         // one is a FIFO: such a document's metadata and page states are left unread.
         const bool sharedFilesSafe = type != DDJVU_DOCTYPE_INDIRECT || includesAreFiles();
-        if (!printPages() || (sharedFilesSafe && !printMetadata()) || !printOutline() ||
-            (sharedFilesSafe && !printPageText())) {
+        if (!printPages() || (sharedFilesSafe && !printMetadata()) ||
+            (sharedFilesSafe && !printPageText()) || !printOutline()) {
             return kUnreadable;
         }
         std::puts("end");
@@ -253,6 +253,7 @@ class Reader {
         }
         std::vector<miniexp_t> levels{miniexp_cdr(outline)};
         int entries = 0;
+        std::size_t bytes = 0;
         bool cut = false;
         while (!levels.empty()) {
             const miniexp_t rest = levels.back();
@@ -265,16 +266,19 @@ class Reader {
             if (!miniexp_consp(entry)) {
                 continue;
             }
-            if (entries == kMostOutlineEntries) {
+            if (entries == kMostOutlineEntries || bytes > kMostOutlineBytes) {
                 cut = true;
                 break;
             }
             ++entries;
             const miniexp_t title = miniexp_car(entry);
             const miniexp_t target = miniexp_cadr(entry);
-            std::printf("outline\t%zu\t%s\t%s\n", levels.size() - 1,
-                        field(miniexp_stringp(title) ? miniexp_to_str(title) : "").c_str(),
-                        field(miniexp_stringp(target) ? miniexp_to_str(target) : "").c_str());
+            const std::string line =
+                "outline\t" + std::to_string(levels.size() - 1) + '\t' +
+                field(miniexp_stringp(title) ? miniexp_to_str(title) : "") + '\t' +
+                field(miniexp_stringp(target) ? miniexp_to_str(target) : "") + '\n';
+            bytes += line.size();
+            std::fputs(line.c_str(), stdout);
             const miniexp_t children = miniexp_cddr(entry);
             if (!miniexp_consp(children)) {
                 continue;

@@ -528,7 +528,7 @@ TEST_F(ChapterRunTest, ManyEntriesAtOnePlaceEachKeepTheirChapterInOutlineOrder) 
     }
     EXPECT_TRUE(host.messages.last().contains(
         QStringLiteral("1060 chapters (outline entries deeper than 1000 levels or past the first "
-                       "100000 were left out)")))
+                       "100000 (or 16 MB of titles) were left out)")))
         << host.messages.last().toStdString();
 }
 

@@ -45,8 +45,9 @@ TEST_F(DjvuInfoProgramTest, PrintsOneFactALineWithItsFieldsEscaped) {
               QStringLiteral("type\tbundled\npages\t2\n"
                              "page\t1\tp1.djvu\tp1.djvu\t\npage\t2\tp2.djvu\tp2.djvu\t\n"
                              "meta\tTitle\tA\\tB\nmeta\tAuthor\tC\n"
+                             "text\t1\tyes\ntext\t2\tnone\n"
                              "outline\t0\tTab\\there\t#2\noutline\t1\tBack\\\\slash\\nline\t#1\n"
-                             "text\t1\tyes\ntext\t2\tnone\nend\n"));
+                             "end\n"));
 
     const Run usage = run({});
     EXPECT_FALSE(usage.crashed);
