@@ -51,6 +51,7 @@ QString AudioMaking::cut(const QList<SpokenPart>& parts, QList<Piece>& pieces) {
         voice.rate = settings_.rate;
         voice.speakers = frame_.jobs;
         voice.scratchFolder = frame_.work->path();
+        voice.stallSeconds = frame_.stallSeconds;
         for (int p = 1; p <= count; ++p) {
             pieces.append({PieceFileName(part.text, p), voice});
         }

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/private_temp_folder.h"
 #include "platform/speaker_frames.h"
@@ -22,6 +24,9 @@ SpeakerGroups::SpeakerGroups(const QString& program, const SpeakSettings& settin
                                     QStringLiteral("--rate"),   QString::number(settings.rate),
                                     QStringLiteral("--parent"), QString::number(getpid())} {
     folder_ = settings.scratchFolder;
+    if (settings.stallSeconds > 0) {
+        stallSeconds_ = settings.stallSeconds;
+    }
     if (folder_.isEmpty()) {
         const TempFolderResult temp = OpenPrivateTempFolder();
         if (!temp.ok()) {
@@ -80,9 +85,22 @@ bool SpeakerGroups::deliverFirst(const SpeechOutput& output) {
     }
     const auto stopped = [&output] { return output.stopped && output.stopped(); };
     Group& group = groups_.front();
+    // Its output growing is its progress.
+    qint64 written = -1;
+    QElapsedTimer sinceGrowth;
+    sinceGrowth.start();
     do {
         if (stopped()) {
             return false;
+        }
+        const qint64 size = QFileInfo(group.output).size();
+        if (size != written) {
+            written = size;
+            sinceGrowth.restart();
+        } else if (sinceGrowth.elapsed() >= qint64{stallSeconds_} * 1000) {
+            throw SpeechError(
+                QStringLiteral("The speaker program made no progress for %1 seconds and was ended")
+                    .arg(stallSeconds_));
         }
     } while (!group.process->waitForEnd(kWaitSliceMs));
     QFile frames(group.output);

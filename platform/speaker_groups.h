@@ -41,6 +41,7 @@ class SpeakerGroups {
     QStringList arguments_;
     std::optional<QTemporaryDir> ownFolder_;
     QString folder_;
+    int stallSeconds_ = 180;
     std::deque<Group> groups_;
     int started_ = 0;
     qint64 delivered_ = 0;  // samples handed on before the oldest group

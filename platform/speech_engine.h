@@ -53,6 +53,8 @@ struct SpeakSettings {
     // Where the speaker programs' files go while they work; "" for the program's own temporary
     // folder.
     QString scratchFolder = {};
+    // A speaker program that writes nothing for this long is ended and the speaking fails.
+    int stallSeconds = 180;
 };
 
 // Receives 16-bit mono samples at sampleRate() as they are made. Returns false to stop.
