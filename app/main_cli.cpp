@@ -17,7 +17,6 @@
 #include "platform/program_folder.h"
 #include "platform/speech_engine.h"
 #include "platform/stop_signals.h"
-#include "platform/work_folder.h"
 #include "session/progress_line.h"
 #include "session/session.h"
 #include "session/start_up.h"
@@ -354,16 +353,9 @@ int main(int argc, char* argv[]) {
         host.message(temp.error);
         return kUsageError;
     }
-    // Work on a copy of the user's settings, in a folder of this run's own, so that options given
-    // here are not remembered and other runs never share it.
-    const pv::WorkFolder work(temp.path);
-    if (!work.ok()) {
-        host.message(work.error());
-        return kNotAllProduced;
-    }
-    const QString scratchSettings = work.file(QStringLiteral("cli-settings.ini"));
-    QFile::copy(pv::SettingsStore::UserFile(), scratchSettings);
-    pv::SettingsStore store(scratchSettings, pv::SettingsStore::UserFile());
+    // A copy of the user's settings in memory: options given here are not remembered, and
+    // nothing of the user's file changes, whatever becomes of the disks.
+    pv::SettingsStore store(pv::SettingsStore::UserFile(), pv::SettingsStore::InMemory{});
 
     pv::SpeechEngine engine;
     pv::Session session(store, host, engine, pv::AppPaths{pv::ProgramFolder(), temp.path});

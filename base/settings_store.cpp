@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QSettings>
-#include <QStringList>
 
 #include "base/app_error.h"
 #include "base/settings_keys.h"
@@ -11,9 +10,44 @@
 namespace pv {
 
 namespace {
+
 QString fullKey(const char* key) {
     return QString::fromLatin1(keys::kSection) + u'/' + QString::fromLatin1(key);
 }
+
+// The stored text; nothing when the value is no text (a "@ByteArray(…)" or "@Variant(…)").
+std::optional<QString> textOf(const QVariant& value) {
+    // A hand-edited value with a bare comma comes back as a list; keep its text.
+    if (value.typeId() == QMetaType::QStringList) {
+        return value.toStringList().join(QStringLiteral(", "));
+    }
+    if (value.typeId() != QMetaType::QString) {
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+std::optional<bool> truthOf(const QVariant& value) {
+    const std::optional<QString> text = textOf(value);
+    return text ? Truth(*text) : std::nullopt;
+}
+
+std::optional<int> numberOf(const QVariant& value, const NumberSetting& setting) {
+    const std::optional<QString> text = textOf(value);
+    const std::optional<int> number = text ? WholeNumber(*text) : std::nullopt;
+    return number && setting.allows(*number) ? number : std::nullopt;
+}
+
+// "\"Volume Level\" (loud)": a damaged value as the message names it.
+QString damagedText(const char* key, const QVariant& value) {
+    constexpr int kShown = 40;
+    const std::optional<QString> text = textOf(value);
+    const QString shown = !text                   ? QStringLiteral("not text")
+                          : text->size() > kShown ? text->left(kShown) + QChar(0x2026)
+                                                  : *text;
+    return QStringLiteral("\"%1\" (%2)").arg(QString::fromLatin1(key), shown);
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore() : SettingsStore(UserFile()) {}
@@ -26,14 +60,24 @@ QString SettingsStore::UserFile() {
 }
 
 SettingsStore::SettingsStore(const QString& iniFile)
-    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {
+    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)), file_(iniFile) {
     setAsideIfDamaged();
+    noteDamagedValues();
 }
 
-SettingsStore::SettingsStore(const QString& iniFile, const QString& original)
-    : SettingsStore(iniFile) {
-    original_ = original;
+SettingsStore::SettingsStore(const QString& iniFile, InMemory) : file_(iniFile) {
+    const QSettings original(iniFile, QSettings::IniFormat);
+    const QStringList stored = original.allKeys();
+    damaged_ = original.status() == QSettings::FormatError;
+    if (!damaged_) {
+        for (const QString& key : stored) {
+            copy_.insert(key, original.value(key));
+        }
+    }
+    noteDamagedValues();
 }
+
+SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::setAsideIfDamaged() {
     settings_->allKeys();  // the file is parsed, and its status known, at the first read
@@ -42,85 +86,114 @@ void SettingsStore::setAsideIfDamaged() {
     }
     // A file that is no settings file at all refuses every write; it is kept aside for the user
     // and a fresh one starts from the defaults.
-    const QString file = settings_->fileName();
     settings_.reset();
-    damagedCopy_ = file + QStringLiteral(".damaged");
+    damagedCopy_ = file_ + QStringLiteral(".damaged");
     QFile::remove(damagedCopy_);
-    if (!QFile::rename(file, damagedCopy_)) {
-        QFile::remove(file);
+    if (!QFile::rename(file_, damagedCopy_)) {
+        QFile::remove(file_);
         damagedCopy_.clear();
     }
-    settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    settings_ = std::make_unique<QSettings>(file_, QSettings::IniFormat);
     damaged_ = true;
 }
 
+void SettingsStore::noteDamagedValues() {
+    for (const NumberSetting& setting : keys::kNumbers) {
+        const QVariant value = stored(setting.key);
+        if (value.isValid() && !numberOf(value, setting)) {
+            damagedValues_.append(damagedText(setting.key, value));
+        }
+    }
+    for (const TruthSetting& setting : keys::kTruths) {
+        const QVariant value = stored(setting.key);
+        if (value.isValid() && !truthOf(value)) {
+            damagedValues_.append(damagedText(setting.key, value));
+        }
+    }
+    for (const SettingPair& pair : keys::kPairs) {
+        if (truthOf(stored(pair.first.key)) == false && truthOf(stored(pair.second.key)) == false) {
+            damagedValues_.append(QStringLiteral("\"%1\" and \"%2\" (neither is selected)")
+                                      .arg(QString::fromLatin1(pair.first.key),
+                                           QString::fromLatin1(pair.second.key)));
+        }
+    }
+}
+
 QString SettingsStore::DamagedMessage() const {
-    if (!damaged_) {
+    if (damaged_) {
+        QString text = QStringLiteral(
+                           "The settings file %1 was damaged, so every setting starts from "
+                           "its default.")
+                           .arg(file_);
+        if (!damagedCopy_.isEmpty()) {
+            text += QStringLiteral(" The damaged file was kept as %1.").arg(damagedCopy_);
+        }
+        return text;
+    }
+    if (damagedValues_.isEmpty()) {
         return QString();
     }
-    QString text = QStringLiteral(
-                       "The settings file %1 was damaged, so every setting starts from "
-                       "its default.")
-                       .arg(original_.isEmpty() ? settings_->fileName() : original_);
-    if (original_.isEmpty() && !damagedCopy_.isEmpty()) {
-        text += QStringLiteral(" The damaged file was kept as %1.").arg(damagedCopy_);
+    return QStringLiteral(
+               "The settings file %1 holds values that cannot be used, so these settings start "
+               "from their defaults: %2.")
+        .arg(file_, damagedValues_.join(QStringLiteral(", ")));
+}
+
+QVariant SettingsStore::stored(const char* key) const {
+    return settings_ ? settings_->value(fullKey(key)) : copy_.value(fullKey(key));
+}
+
+bool SettingsStore::read(const TruthSetting& setting) const {
+    return truthOf(stored(setting.key)).value_or(setting.fallback);
+}
+
+int SettingsStore::read(const NumberSetting& setting) const {
+    return numberOf(stored(setting.key), setting).value_or(setting.fallback);
+}
+
+QString SettingsStore::read(const TextSetting& setting) const {
+    return read(setting, QString::fromUtf8(setting.fallback));
+}
+
+QString SettingsStore::read(const TextSetting& setting, const QString& fallback) const {
+    return textOf(stored(setting.key)).value_or(fallback);
+}
+
+int SettingsStore::read(const SettingPair& pair) const {
+    // The first wins when both are selected (choosing it stores the second as not), and when
+    // neither is; the second only when it alone is.
+    const bool first = read(pair.first);
+    const bool second = read(pair.second);
+    return !first && second ? 1 : 0;
+}
+
+void SettingsStore::writeText(const char* key, const QString& text) {
+    if (!settings_) {
+        copy_.insert(fullKey(key), text);
+        return;
     }
-    return text;
-}
-
-SettingsStore::~SettingsStore() = default;
-
-QString SettingsStore::read(const char* key, const QString& defaultText) const {
-    const QVariant value = settings_->value(fullKey(key));
-    if (!value.isValid()) {
-        return defaultText;
-    }
-    // A hand-edited value with a bare comma comes back as a list; keep its text.
-    if (value.typeId() == QMetaType::QStringList) {
-        return value.toStringList().join(QStringLiteral(", "));
-    }
-    return value.toString();
-}
-
-QString SettingsStore::read(const char* key, int defaultNumber) const {
-    return read(key, NumberText(defaultNumber));
-}
-
-QString SettingsStore::read(const char* key, bool defaultTruth) const {
-    return read(key, TruthText(defaultTruth));
-}
-
-QString SettingsStore::read(const char* key, const char* defaultText) const {
-    return read(key, QString::fromUtf8(defaultText));
-}
-
-void SettingsStore::write(const char* key, const QString& text) {
     settings_->setValue(fullKey(key), text);
     settings_->sync();
     if (settings_->status() != QSettings::NoError) {
         throw AppError(QStringLiteral("Cannot save the setting \"%1\" in %2")
-                           .arg(QString::fromLatin1(key), settings_->fileName()));
+                           .arg(QString::fromLatin1(key), file_));
     }
 }
 
-void SettingsStore::write(const char* key, int number) {
-    write(key, NumberText(number));
+void SettingsStore::write(const TruthSetting& setting, bool value) {
+    writeText(setting.key, TruthText(value));
 }
 
-void SettingsStore::writeTruth(const char* key, bool value) {
-    write(key, TruthText(value));
+void SettingsStore::write(const NumberSetting& setting, int value) {
+    writeText(setting.key, NumberText(value));
 }
 
-int SettingsStore::readWholeNumber(const char* key, int defaultNumber) const {
-    return LeadingWholeNumber(read(key, defaultNumber));
-}
-
-bool SettingsStore::readTruth(const char* key, bool defaultTruth) const {
-    return ParseTruth(read(key, defaultTruth));
+void SettingsStore::write(const TextSetting& setting, const QString& text) {
+    writeText(setting.key, text);
 }
 
 QString SettingsStore::fileName() const {
-    return settings_->fileName();
+    return file_;
 }
 
 }  // namespace pv

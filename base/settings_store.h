@@ -1,54 +1,69 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <memory>
+
+#include "base/setting.h"
 
 class QSettings;
 
 namespace pv {
 
-// The per-user store of remembered values: text under a key in one section. Readers supply
-// their own defaults; writes go to disk at once so that nothing waits for a save at the end.
+// The per-user store of remembered values, each read and written through its declaration in
+// settings_keys.h. Writes go to disk at once so that nothing waits for a save at the end.
 class SettingsStore {
   public:
     // The user's store: <config folder>/Brindlewood.ini.
     SettingsStore();
     // A store kept in the given file (tests, and anyone who wants a separate profile).
     explicit SettingsStore(const QString& iniFile);
-    // A working copy of another store: messages name `original`, and the copy alone is changed.
-    SettingsStore(const QString& iniFile, const QString& original);
+    // A working copy of the store in `iniFile`, held in memory: read once, written here alone.
+    // Nothing on disk is made or changed, not even when the file is damaged.
+    struct InMemory {};
+    SettingsStore(const QString& iniFile, InMemory);
     ~SettingsStore();
 
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    QString read(const char* key, const QString& defaultText) const;
-    QString read(const char* key, int defaultNumber) const;
-    QString read(const char* key, bool defaultTruth) const;
-    QString read(const char* key, const char* defaultText) const;
+    // The stored value, or the declared default when none is stored or the stored text is no
+    // value the declaration allows.
+    bool read(const TruthSetting& setting) const;
+    int read(const NumberSetting& setting) const;
+    QString read(const TextSetting& setting) const;
+    // For a default that is known only at run time (the desktop folder).
+    QString read(const TextSetting& setting, const QString& fallback) const;
+    // Which of the pair is selected: 0 the first, 1 the second.
+    int read(const SettingPair& pair) const;
 
     // Throws AppError when the store refuses the write.
-    void write(const char* key, const QString& text);
-    void write(const char* key, int number);
-    void writeTruth(const char* key, bool value);
+    void write(const TruthSetting& setting, bool value);
+    void write(const NumberSetting& setting, int value);
+    void write(const TextSetting& setting, const QString& text);
 
-    // Typed readers built on the text forms.
-    int readWholeNumber(const char* key, int defaultNumber) const;
-    bool readTruth(const char* key, bool defaultTruth) const;  // throws on damaged text
-
+    // The file read, or written.
     QString fileName() const;
     // Where the user's store lives, without opening it.
     static QString UserFile();
-    // One message for a settings file that was damaged when opened; "" when it was sound.
+    // One message for a settings file that was damaged when opened, or held values that could not
+    // be used; "" when it was sound.
     QString DamagedMessage() const;
 
   private:
+    QVariant stored(const char* key) const;
+    void writeText(const char* key, const QString& text);
     void setAsideIfDamaged();
+    void noteDamagedValues();
 
-    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<QSettings> settings_;  // none for a copy in memory
+    QHash<QString, QVariant> copy_;
+    QString file_;
     bool damaged_ = false;
     QString damagedCopy_;
-    QString original_;
+    QStringList damagedValues_;  // "\"Volume Level\" (loud)", one for each
 };
 
 }  // namespace pv

@@ -4,37 +4,31 @@
 #include <climits>
 #include <cmath>
 
-#include "base/app_error.h"
-
 namespace pv {
 
-double LeadingNumber(const QString& text) {
+std::optional<double> DecimalNumber(const QString& text) {
+    const QString t = text.trimmed();
     qsizetype pos = 0;
-    const qsizetype n = text.size();
-    while (pos < n && (text[pos] == u' ' || text[pos] == u'\t')) {
+    if (pos < t.size() && (t[pos] == u'+' || t[pos] == u'-')) {
         ++pos;
-    }
-    QString number;
-    if (pos < n && (text[pos] == u'+' || text[pos] == u'-')) {
-        number += text[pos++];
     }
     bool seenPoint = false;
     bool seenDigit = false;
-    for (; pos < n; ++pos) {
-        const QChar c = text[pos];
-        if (c >= u'0' && c <= u'9') {
+    for (; pos < t.size(); ++pos) {
+        if (t[pos] >= u'0' && t[pos] <= u'9') {
             seenDigit = true;
-        } else if (c == u'.' && !seenPoint) {
+        } else if (t[pos] == u'.' && !seenPoint) {
             seenPoint = true;
         } else {
-            break;
+            return std::nullopt;
         }
-        number += c;
     }
     if (!seenDigit) {
-        return 0.0;
+        return std::nullopt;
     }
-    return QLocale::c().toDouble(number);
+    bool ok = false;
+    const double number = QLocale::c().toDouble(t, &ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
 }
 
 int RoundHalfEven(double value) {
@@ -49,11 +43,15 @@ int RoundHalfEven(double value) {
     return static_cast<int>(rounded);
 }
 
-int LeadingWholeNumber(const QString& text) {
-    return RoundHalfEven(LeadingNumber(text));
+std::optional<int> WholeNumber(const QString& text) {
+    const std::optional<double> number = DecimalNumber(text);
+    if (!number || std::fabs(*number) >= static_cast<double>(INT_MAX)) {
+        return std::nullopt;
+    }
+    return RoundHalfEven(*number);
 }
 
-bool ParseTruth(const QString& text) {
+std::optional<bool> Truth(const QString& text) {
     const QString t = text.trimmed();
     if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) {
         return true;
@@ -61,12 +59,11 @@ bool ParseTruth(const QString& text) {
     if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) {
         return false;
     }
-    bool ok = false;
-    const double number = QLocale::c().toDouble(t, &ok);
-    if (!ok) {
-        throw AppError(QStringLiteral("Type mismatch"));
+    const std::optional<double> number = DecimalNumber(t);
+    if (!number) {
+        return std::nullopt;
     }
-    return number != 0.0;
+    return *number != 0.0;
 }
 
 }  // namespace pv

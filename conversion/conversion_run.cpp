@@ -96,9 +96,7 @@ RunOutcome ConversionRun::run(const std::function<void()>& body, bool announce) 
     if (!refused()) {
         outcome_.ran = true;
         frame_->jobs = cx_.jobs > 0 ? cx_.jobs : std::max(1, QThread::idealThreadCount());
-        frame_->stallSeconds = std::clamp(
-            in_.store.readWholeNumber(keys::kToolStallLimit, keys::kToolStallLimitDefault),
-            keys::kToolStallLimitMinimum, keys::kToolStallLimitMaximum);
+        frame_->stallSeconds = in_.store.read(keys::kToolStallLimit);
         reading_ = std::make_unique<DocumentReading>(*frame_, in_.pages);
         shaping_ = std::make_unique<DocumentShaping>(*frame_, in_.voices, in_.text);
         audio_ = std::make_unique<AudioMaking>(

@@ -8,10 +8,10 @@
 namespace pv {
 
 namespace {
-const char* keyOf(OutputOptions::Option option) {
-    static constexpr const char* kKeys[] = {keys::kEachDocument, keys::kAllInOne, keys::kToFolder,
-                                            keys::kBesideOriginal};
-    return kKeys[option - 1];
+const TruthSetting& settingOf(OutputOptions::Option option) {
+    static constexpr TruthSetting kSettings[] = {keys::kEachDocument, keys::kAllInOne,
+                                                 keys::kToFolder, keys::kBesideOriginal};
+    return kSettings[option - 1];
 }
 }  // namespace
 
@@ -36,8 +36,8 @@ void OutputOptions::storePair(Option option) {
     const Option second = partnerOf(first);
     Procedure proc(host_, option <= AllInOne ? ReportLocation::ChooseOutputMode
                                              : ReportLocation::ChooseSavePlace);
-    proc.step([&] { store_.writeTruth(keyOf(first), selected(first)); });
-    proc.step([&] { store_.writeTruth(keyOf(second), selected(second)); });
+    proc.step([&] { store_.write(settingOf(first), selected(first)); });
+    proc.step([&] { store_.write(settingOf(second), selected(second)); });
     if (first == ToFolder) {
         updateFolderBoxEnabled();
     }
@@ -82,7 +82,7 @@ void OutputOptions::browseForOutputFolder() {
     Procedure proc(host_, ReportLocation::BrowseOutputFolder);
     QString start;
     QString chosen;
-    proc.step([&] { start = store_.read(keys::kLastFolderDot, ""); });
+    proc.step([&] { start = store_.read(keys::kLastFolderDot); });
     proc.step([&] { chosen = host_.pickFolder(QStringLiteral("Please select folder:"), start); });
     if (chosen.isEmpty()) {
         return;

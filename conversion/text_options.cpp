@@ -3,32 +3,19 @@
 #include "base/procedure.h"
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
-#include "base/value_text.h"
 
 namespace pv {
 
-namespace {
-bool readTruthOr(const SettingsStore& store, const char* key, bool fallback) {
-    // A damaged value counts as unset: this choice is new, and no report of it is owed.
-    try {
-        return store.readTruth(key, fallback);
-    } catch (const AppError&) {
-        return fallback;
-    }
-}
-}  // namespace
-
 void TextOptions::load() {
-    shaping_.skipPageFurniture =
-        readTruthOr(store_, keys::kSkipPageFurniture, keys::kSkipPageFurnitureDefault);
-    shaping_.skipContents = readTruthOr(store_, keys::kSkipContents, keys::kSkipContentsDefault);
-    skipFinished_ = readTruthOr(store_, keys::kSkipFinished, keys::kSkipFinishedDefault);
+    shaping_.skipPageFurniture = store_.read(keys::kSkipPageFurniture);
+    shaping_.skipContents = store_.read(keys::kSkipContents);
+    skipFinished_ = store_.read(keys::kSkipFinished);
     emit changed();
 }
 
-void TextOptions::store(const char* key, bool on) {
+void TextOptions::store(const TruthSetting& setting, bool on) {
     Procedure proc(host_, ReportLocation::ChooseTextOptions);
-    proc.step([&] { store_.writeTruth(key, on); });
+    proc.step([&] { store_.write(setting, on); });
 }
 
 void TextOptions::setSkipPageFurniture(bool on) {

@@ -31,12 +31,12 @@ class TextOptions : public QObject {
     void changed();
 
   private:
-    void store(const char* key, bool on);
+    void store(const TruthSetting& setting, bool on);
 
     SettingsStore& store_;
     Host& host_;
     TextShaping shaping_;
-    bool skipFinished_ = keys::kSkipFinishedDefault;
+    bool skipFinished_ = keys::kSkipFinished.fallback;
 };
 
 }  // namespace pv

@@ -62,15 +62,12 @@ void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, R
     Procedure proc(host, ReportLocation::AddFolder);
     std::optional<QString> answer;
     QString folder;
-    proc.step([&] {
-        answer =
-            host.askText(ExtensionPrompt(), store.read(keys::kExtension, keys::kExtensionDefault));
-    });
+    proc.step([&] { answer = host.askText(ExtensionPrompt(), store.read(keys::kExtension)); });
     if (answer && !answer->isEmpty()) {
         proc.step([&] { store.write(keys::kExtension, *answer); });
         proc.step([&] {
             folder = host.pickFolder(QStringLiteral("Please select folder:"),
-                                     store.read(keys::kLastFolder, ""));
+                                     store.read(keys::kLastFolder));
         });
         if (!folder.isEmpty()) {
             proc.step([&] { store.write(keys::kLastFolder, folder); });

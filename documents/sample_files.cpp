@@ -38,7 +38,7 @@ QString OpenSampleFolderQuestion() {
 
 void LoadSampleFiles(DocumentList& documents, Host& host, const SettingsStore& store,
                      const QString& programFolder) {
-    const QString recorded = UnscrambleText(store.read(keys::kSnapshot, "False"));
+    const QString recorded = UnscrambleText(store.read(keys::kSnapshotWhenLoading));
     for (const QString& path : recorded.split(u'|')) {
         if (!path.isEmpty() && PathExists(path) && !documents.contains(path)) {
             documents.add(path);

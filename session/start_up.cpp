@@ -26,7 +26,7 @@ bool StartUp(Session& m, const WindowSetup& window) {
     proc.step([&] { m.preview.setText(QString()); });
     proc.step([&] { runIfSet(window.loadHandCursor); });
     proc.step([&] {
-        if (store.read(keys::kSnapshot, "").isEmpty()) {
+        if (store.read(keys::kSnapshot).isEmpty()) {
             StoreSampleList(store, m.paths.programFolder);
         }
     });
@@ -44,23 +44,14 @@ bool StartUp(Session& m, const WindowSetup& window) {
     proc.step([&] { m.volume.showValueInLabel(); });
     proc.step([&] { m.rate.showValueInLabel(); });
     proc.step([&] { out.setOutputFolder(store.read(keys::kOutputFolder, GetDesktopFolder())); });
-    proc.step([&] {
-        out.setSelected(OutputOptions::EachDocument,
-                        store.readTruth(keys::kEachDocument, keys::kEachDocumentDefault));
-    });
-    proc.step([&] {
-        out.setSelected(OutputOptions::AllInOne,
-                        store.readTruth(keys::kAllInOne, keys::kAllInOneDefault));
-    });
+    // One of each pair, always: neither stored, or a damaged value, gives the default.
+    const int mode = store.read(keys::kOutputMode);
+    proc.step([&] { out.setSelected(OutputOptions::EachDocument, mode == 0); });
+    proc.step([&] { out.setSelected(OutputOptions::AllInOne, mode == 1); });
     proc.step([&] { runIfSet(window.addListColumn); });
-    proc.step([&] {
-        out.setSelected(OutputOptions::ToFolder,
-                        store.readTruth(keys::kToFolder, keys::kToFolderDefault));
-    });
-    proc.step([&] {
-        out.setSelected(OutputOptions::BesideOriginal,
-                        store.readTruth(keys::kBesideOriginal, keys::kBesideOriginalDefault));
-    });
+    const int place = store.read(keys::kSavePlace);
+    proc.step([&] { out.setSelected(OutputOptions::ToFolder, place == 0); });
+    proc.step([&] { out.setSelected(OutputOptions::BesideOriginal, place == 1); });
     proc.step([&] { out.updateFolderBoxEnabled(); });
     proc.step([&] {
         const QString missing = MissingToolsMessage();

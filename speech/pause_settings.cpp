@@ -28,7 +28,7 @@ QString PauseSettings::label(int row) const {
 
 void PauseSettings::activate() {
     for (int row = 0; row < 4; ++row) {
-        change(row, store_.readWholeNumber(kRows[row].key, keys::kPauseDefault));
+        change(row, store_.read(kRows[row].setting));
         emit changed(row);  // the label shows the value even when it did not move
     }
 }
@@ -41,7 +41,7 @@ void PauseSettings::change(int row, int value) {
     values_[row] = value;
     emit changed(row);
     Procedure proc(host_, ReportLocation::ChangePause);
-    proc.step([&] { store_.write(kRows[row].key, value); });
+    proc.step([&] { store_.write(kRows[row].setting, value); });
 }
 
 void PauseSettings::explain(int row) {

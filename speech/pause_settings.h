@@ -14,7 +14,7 @@ class SettingsStore;
 
 // One row of the pause window: a slider 0..3 with its label, key and "?" text.
 struct PauseRow {
-    const char* key;
+    NumberSetting setting;
     const char* groupCaption;
     const char* name;  // "period": the pause window names its controls after it
     const char* labelPrefix;

@@ -19,7 +19,7 @@ SpeechSlider::SpeechSlider(const SliderKind& kind, SettingsStore& store, Host& h
 }
 
 int SpeechSlider::clamp(int value) const {
-    return std::clamp(value, kind_.minimum, kind_.maximum);
+    return std::clamp(value, kind_.setting.minimum, kind_.setting.maximum);
 }
 
 void SpeechSlider::setValueQuietly(int value) {
@@ -28,7 +28,7 @@ void SpeechSlider::setValueQuietly(int value) {
 }
 
 int SpeechSlider::storedValue() const {
-    return clamp(store_.readWholeNumber(kind_.key, kind_.startupDefault));
+    return store_.read(kind_.setting);
 }
 
 void SpeechSlider::showValueInLabel() {
@@ -50,13 +50,11 @@ void SpeechSlider::change(int value) {
     Procedure proc(host_, kind_.location);
     if (state_.converting()) {
         proc.step([&] { host_.message(kRefusal); });
-        proc.step([&] {
-            setValueQuietly(clamp(store_.readWholeNumber(kind_.key, kind_.setBackDefault)));
-        });
+        proc.step([&] { setValueQuietly(store_.read(kind_.setBack)); });
         return;
     }
     proc.step([&] { showValueInLabel(); });
-    proc.step([&] { store_.write(kind_.key, value_); });
+    proc.step([&] { store_.write(kind_.setting, value_); });
 }
 
 }  // namespace pv

@@ -12,20 +12,19 @@ namespace pv {
 class RunState;
 class SettingsStore;
 
+// A slider's setting, read with one default at start-up and another when a refused change is
+// undone; its range is the setting's.
 struct SliderKind {
-    const char* key;
+    NumberSetting setting;  // read at start-up
+    NumberSetting setBack;  // read when a refused change is undone
     const char* labelPrefix;
-    int minimum;
-    int maximum;
-    int startupDefault;       // read at start-up
-    int setBackDefault;       // read when a refused change is undone
     ReportLocation location;  // for error reports
 };
 
-inline constexpr SliderKind kVolumeSlider{
-    keys::kVolumeLevel, "Volume Level = ", 0, 100, 20, 100, ReportLocation::ChangeVolume};
-inline constexpr SliderKind kRateSlider{keys::kSpeechRate,         "Speech Rate = ", -10, 10, 0, 0,
-                                        ReportLocation::ChangeRate};
+inline constexpr SliderKind kVolumeSlider{keys::kVolumeLevel, keys::kVolumeLevelSetBack,
+                                          "Volume Level = ", ReportLocation::ChangeVolume};
+inline constexpr SliderKind kRateSlider{keys::kSpeechRate, keys::kSpeechRateSetBack,
+                                        "Speech Rate = ", ReportLocation::ChangeRate};
 inline constexpr int kSliderSmallStep = 1;
 inline constexpr int kSliderLargeStep = 5;
 
@@ -42,7 +41,7 @@ class SpeechSlider : public QObject {
 
     // The slider's value changes, by the user or the program.
     void change(int value);
-    // Start-up: the stored number, rounded and kept within the slider's range.
+    // Start-up: the stored number, rounded; the default when it is damaged or out of range.
     int storedValue() const;
     void showValueInLabel();
     // A change asked for while a run writes files: the refusal alone, the value stays.

@@ -118,8 +118,7 @@ bool VoiceList::load() {
 }
 
 void VoiceList::restoreChoice() {
-    const QString none;
-    const QString stored = store_.read(keys::kVoice, none);
+    const QString stored = store_.read(keys::kVoice);
     if (stored == kAutomatic) {
         index_ = 0;
     } else if (!stored.isEmpty()) {
@@ -129,11 +128,10 @@ void VoiceList::restoreChoice() {
             host_.message(kVoiceGoneMessage.arg(stored));
             store_.write(keys::kVoice, kAutomatic);
         }
-    } else if (!store_.read(keys::kVoiceIndex, none).isEmpty()) {
+    } else if (const int old = store_.read(keys::kVoiceIndex); old != keys::kVoiceIndex.fallback) {
         // Written by a version that listed eSpeak NG's voices alone, without Automatic.
         QList<VoiceInfo> before = voices_;
         before.removeIf([](const VoiceInfo& v) { return v.engine != VoiceKey::kEspeak; });
-        const int old = store_.readWholeNumber(keys::kVoiceIndex, -1);
         const bool known = old >= 0 && old < before.size();
         index_ = known ? positionOf(before[old].key()) + 1 : 0;
         store_.write(keys::kVoice, known ? before[old].key().text() : kAutomatic);
@@ -141,9 +139,9 @@ void VoiceList::restoreChoice() {
         index_ = 0;
     }
 
-    const int fallback = positionOf(VoiceKey::Parse(store_.read(keys::kFallbackVoice, none)));
+    const int fallback = positionOf(VoiceKey::Parse(store_.read(keys::kFallbackVoice)));
     fallback_ = fallback >= 0 ? fallback : std::max(0, positionOf(kEspeakEnglish));
-    const VoiceKey preferred = VoiceKey::Parse(store_.read(keys::kPreferredEnglishVoice, none));
+    const VoiceKey preferred = VoiceKey::Parse(store_.read(keys::kPreferredEnglishVoice));
     const VoiceKey english = englishDefault().key();
     for (int i = 0; i < english_.size(); ++i) {
         if (english_[i].key() == preferred) {

@@ -119,13 +119,10 @@ void pauseAfterNumbers(QString& line, int n) {
 }  // namespace
 
 PauseCounts PauseCounts::Read(const SettingsStore& store) {
-    // Clamped here too: a store edited by hand, or never opened in the pause window, may hold
-    // any number, and each count repeats a comma that many times per mark.
-    const auto count = [&store](const char* key) {
-        return std::clamp(store.readWholeNumber(key, keys::kPauseDefault), 0, keys::kPauseMaximum);
-    };
-    return PauseCounts{count(keys::kPeriod), count(keys::kComma), count(keys::kSpace),
-                       count(keys::kNumber)};
+    // Each count repeats a comma that many times per mark: the store gives 0 to 3 only, a count
+    // out of that range in a hand-edited file reading as the default.
+    return PauseCounts{store.read(keys::kPeriod), store.read(keys::kComma),
+                       store.read(keys::kSpace), store.read(keys::kNumber)};
 }
 
 PieceLimits PieceLimits::ForRate(int rate) {

@@ -167,8 +167,8 @@ void MainWindow::buildSliders(QVBoxLayout* right) {
     sliders->addWidget(sliderGroup("speedGroup", QStringLiteral("Speed of Speech"), "rateSlider",
                                    rateSlider_, "rateLabel", rateLabel_, QStringLiteral("Slow"),
                                    QStringLiteral("Fast")));
-    volumeSlider_->setRange(kVolumeSlider.minimum, kVolumeSlider.maximum);
-    rateSlider_->setRange(kRateSlider.minimum, kRateSlider.maximum);
+    volumeSlider_->setRange(kVolumeSlider.setting.minimum, kVolumeSlider.setting.maximum);
+    rateSlider_->setRange(kRateSlider.setting.minimum, kRateSlider.setting.maximum);
 }
 
 void MainWindow::buildTextOptions(QVBoxLayout* right) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <cstdlib>
 
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
@@ -19,9 +20,12 @@ class StartupTest : public test::ScratchTest {
         ScratchTest::SetUp();
         programFolder = makeFolder(QStringLiteral("app"));
     }
-    // Starts the program against what the store holds now.
+    // Starts the program against what the settings file holds now, as a new process would.
     Session& start() {
-        session = std::make_unique<Session>(store(), host, engine(),
+        session.reset();
+        fresh = std::make_unique<SettingsStore>(iniFile());
+        host.messages.clear();
+        session = std::make_unique<Session>(*fresh, host, engine(),
                                             AppPaths{programFolder, tempFolder()});
         loaded = StartUp(*session);
         return *session;
@@ -29,6 +33,7 @@ class StartupTest : public test::ScratchTest {
 
     test::ScriptedHost host;
     QString programFolder;
+    std::unique_ptr<SettingsStore> fresh;
     std::unique_ptr<Session> session;
     bool loaded = false;
 };
@@ -64,67 +69,79 @@ TEST_F(StartupTest, FirstStartRestoresTheDefaultsAndWritesBackWhatChanged) {
     EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join('\n').toStdString();
 }
 
-TEST_F(StartupTest, OptionPairsAreReadOneAfterTheOther) {
+TEST_F(StartupTest, EachOptionPairEndsWithOneSelected) {
     struct Case {
         const char *o1, *o2, *o3, *o4;
         bool each, all, folder, beside, folderBox;
+        bool told;  // the settings message names a pair
     };
     const Case cases[] = {
-        {"True", "True", "True", "True", true, false, true, false, true},
-        {"False", "False", "False", "False", false, false, false, false, false},
-        {"False", "True", "False", "True", false, true, false, true, false},
-        {"1", "0", "-1", "0", true, false, true, false, true},
+        {"True", "True", "True", "True", true, false, true, false, true, false},
+        // Neither: no mode at all would make nothing; the defaults, and the user is told.
+        {"False", "False", "False", "False", true, false, true, false, true, true},
+        {"False", "True", "False", "True", false, true, false, true, false, false},
+        {"1", "0", "-1", "0", true, false, true, false, true, false},
+        {"maybe", "0", "0", "?", true, false, true, false, true, true},
     };
     for (const Case& c : cases) {
-        store().write(keys::kEachDocument, QString::fromLatin1(c.o1));
-        store().write(keys::kAllInOne, QString::fromLatin1(c.o2));
-        store().write(keys::kToFolder, QString::fromLatin1(c.o3));
-        store().write(keys::kBesideOriginal, QString::fromLatin1(c.o4));
+        plant(keys::kEachDocument, QString::fromLatin1(c.o1));
+        plant(keys::kAllInOne, QString::fromLatin1(c.o2));
+        plant(keys::kToFolder, QString::fromLatin1(c.o3));
+        plant(keys::kBesideOriginal, QString::fromLatin1(c.o4));
         Session& m = start();
+        EXPECT_EQ(host.messages.size(), c.told ? 1 : 0) << host.messages.join('\n').toStdString();
+        EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join('\n').toStdString();
         EXPECT_EQ(m.output.selected(OutputOptions::EachDocument), c.each) << c.o1 << c.o2;
         EXPECT_EQ(m.output.selected(OutputOptions::AllInOne), c.all) << c.o1 << c.o2;
         EXPECT_EQ(m.output.selected(OutputOptions::ToFolder), c.folder) << c.o3 << c.o4;
         EXPECT_EQ(m.output.selected(OutputOptions::BesideOriginal), c.beside) << c.o3 << c.o4;
         EXPECT_EQ(m.output.folderBoxEnabled(), c.folderBox) << c.o3 << c.o4;
     }
-    // Both stored true: selecting EachDocument stored AllInOne as False before it was read.
-    store().write(keys::kEachDocument, QStringLiteral("True"));
-    store().write(keys::kAllInOne, QStringLiteral("True"));
+    // Both stored true: selecting EachDocument stores AllInOne as False.
+    plant(keys::kEachDocument, QStringLiteral("True"));
+    plant(keys::kAllInOne, QStringLiteral("True"));
     start();
     EXPECT_EQ(stored(keys::kAllInOne), "False");
 }
 
 TEST_F(StartupTest, StoredSliderValuesAreRoundedAndShown) {
-    store().write(keys::kSpeechRate, QStringLiteral("-3"));
-    store().write(keys::kVolumeLevel, QStringLiteral("41.8"));
+    plant(keys::kSpeechRate, QStringLiteral("-3"));
+    plant(keys::kVolumeLevel, QStringLiteral("41.8"));
     Session& m = start();
     EXPECT_EQ(m.rate.value(), -3);
     EXPECT_EQ(m.rate.label(), "Speech Rate = -3");
     EXPECT_EQ(m.volume.value(), 42);
     EXPECT_EQ(stored(keys::kVolumeLevel), "42");
-    store().write(keys::kVolumeLevel, QStringLiteral("500"));
-    EXPECT_EQ(start().volume.value(), 100) << "kept within the slider's range";
+    EXPECT_TRUE(host.messages.isEmpty());
 }
 
-TEST_F(StartupTest, ADamagedTruthValueIsReportedAndStartUpGoesOn) {
-    store().write(keys::kEachDocument, QStringLiteral("maybe"));
-    store().write(keys::kBesideOriginal, QStringLiteral("True"));
-    store().write(keys::kToFolder, QStringLiteral("False"));
-    Session& m = start();
-    ASSERT_TRUE(loaded);
-    ASSERT_EQ(host.errors.size(), 1);
-    const QString report = host.errors[0];
-    EXPECT_TRUE(
-        report.startsWith("Type mismatch\r\nin Pagevox2021/08/31.Form1.Form_Load at line 1"))
-        << report.toStdString();
-    EXPECT_TRUE(
-        report.endsWith("\r\rPlease email screenshot of this message to "
-                        "support@pagevoice.example.org"));
-    // The damaged control keeps its design-time state; the later steps still ran.
-    EXPECT_FALSE(m.output.selected(OutputOptions::EachDocument));
-    EXPECT_TRUE(m.output.selected(OutputOptions::BesideOriginal));
-    EXPECT_FALSE(m.output.folderBoxEnabled());
-    EXPECT_EQ(stored(keys::kEachDocument), "maybe") << "the user's value is not overwritten";
+// A value that cannot be used starts from its default, never from 0 (a silent book), and the
+// user is told once, naming each.
+TEST_F(StartupTest, DamagedValuesStartFromTheirDefaultsWithOneMessage) {
+    const struct {
+        const char* volume;
+        int shown;
+    } cases[] = {{"loud", 20}, {"-5", 20}, {"500", 20}, {"1e308", 20}, {"0", 0}, {"100", 100}};
+    for (const auto& c : cases) {
+        plant(keys::kVolumeLevel, QString::fromLatin1(c.volume));
+        plant(keys::kEachDocument, QStringLiteral("maybe"));
+        plant(keys::kBesideOriginal, QStringLiteral("True"));
+        plant(keys::kToFolder, QStringLiteral("False"));
+        Session& m = start();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(m.volume.value(), c.shown) << c.volume;
+        EXPECT_EQ(m.volume.label(), QStringLiteral("Volume Level = %1").arg(c.shown));
+        EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join('\n').toStdString();
+        ASSERT_EQ(host.messages.size(), 1) << host.messages.join('\n').toStdString();
+        EXPECT_TRUE(host.messages[0].contains("\"Option1\" (maybe)"));
+        EXPECT_EQ(host.messages[0].contains("\"Volume Level\""), c.shown != std::atoi(c.volume))
+            << host.messages[0].toStdString();
+        // The damaged value reads as its default; the later steps still ran.
+        EXPECT_TRUE(m.output.selected(OutputOptions::EachDocument));
+        EXPECT_TRUE(m.output.selected(OutputOptions::BesideOriginal));
+        EXPECT_FALSE(m.output.folderBoxEnabled());
+        EXPECT_EQ(stored(keys::kEachDocument), "True") << "the pair is stored as it is shown";
+    }
 }
 
 TEST_F(StartupTest, ALaterStartLeavesTheSampleListAndDeletesAStrayWav) {

@@ -23,8 +23,8 @@ TEST_F(PauseSettingsTest, StartsAtNoPauseAndStoresEveryChange) {
     pauses.change(1, 2);
     pauses.change(3, 9);
     EXPECT_EQ(pauses.label(1), "Pause After Comma = 2");
-    EXPECT_EQ(store().read(keys::kComma, 0), "2");
-    EXPECT_EQ(store().read(keys::kNumber, 0), "3") << "kept within 0..3";
+    EXPECT_EQ(stored(keys::kComma), "2");
+    EXPECT_EQ(stored(keys::kNumber), "3") << "kept within 0..3";
 
     PauseSettings reopened(store(), host);
     reopened.activate();

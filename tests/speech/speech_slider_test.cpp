@@ -46,7 +46,7 @@ TEST_F(SpeechSliderTest, ChangesDuringARunAreRefusedAndSetBack) {
     for (const Case& c : cases) {
         SettingsStore fresh(path(QStringLiteral("c%1.ini").arg(c.attempt + c.setBack)));
         if (c.storedText != nullptr) {
-            fresh.write(c.kind.key, QString::fromLatin1(c.storedText));
+            fresh.write(c.kind.setting, QString::fromLatin1(c.storedText).toInt());
         }
         SpeechSlider slider(c.kind, fresh, host, form);
         slider.showValueInLabel();
@@ -56,9 +56,11 @@ TEST_F(SpeechSliderTest, ChangesDuringARunAreRefusedAndSetBack) {
         slider.change(c.attempt);
         EXPECT_EQ(host.messages,
                   QStringList{"You can not adjust because file is being saved now."});
-        EXPECT_EQ(slider.value(), c.setBack) << c.kind.key;
+        EXPECT_EQ(slider.value(), c.setBack) << c.kind.setting.key;
         EXPECT_EQ(slider.label(), labelBefore) << "the label is not touched";
-        EXPECT_EQ(fresh.read(c.kind.key, "<none>"),
+        EXPECT_EQ(QSettings(fresh.fileName(), QSettings::IniFormat)
+                      .value(QStringLiteral("Pagevoice/") + c.kind.setting.key, "<none>")
+                      .toString(),
                   c.storedText != nullptr ? QString::fromLatin1(c.storedText) : "<none>");
 
         form.setConverting(false);

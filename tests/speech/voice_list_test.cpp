@@ -1,5 +1,7 @@
 #include "speech/voice_list.h"
 
+#include <QSettings>
+
 #include "base/settings_keys.h"
 #include "platform/speech_engine.h"
 #include "support/scratch.h"
@@ -80,22 +82,31 @@ TEST_F(VoiceListTest, TheOldPositionIsReadOnceAsTheVoiceItPointedAt) {
     const QList<VoiceInfo> before = espeakVoices();
     const struct {
         const char* stored;
-        QString key;  // "" for Automatic
-    } cases[] = {{"3", before[3].key().text()},
-                 {"2.2", before[2].key().text()},
-                 {"abc", before[0].key().text()},
-                 {"99999", QString()},
-                 {"-4", QString()}};
+        QString key;        // "" for Automatic
+        const char* voice;  // what "Voice" holds afterwards; nullptr: the key
+    } cases[] = {{"3", before[3].key().text(), nullptr},
+                 {"2.2", before[2].key().text(), nullptr},
+                 {"99999", QString(), "auto"},
+                 // No position at all: as if none were stored.
+                 {"abc", QString(), "<none>"},
+                 {"-4", QString(), "<none>"}};
     for (const auto& c : cases) {
-        SettingsStore own(path(QStringLiteral("old-%1.ini").arg(QLatin1String(c.stored))));
-        own.write(keys::kVoiceIndex, QString::fromLatin1(c.stored));
+        const QString file = path(QStringLiteral("old-%1.ini").arg(QLatin1String(c.stored)));
+        const auto text = [&file](const char* key) {
+            return QSettings(file, QSettings::IniFormat)
+                .value(QStringLiteral("Pagevoice/") + QString::fromLatin1(key), "<none>")
+                .toString();
+        };
+        QSettings(file, QSettings::IniFormat)
+            .setValue(QStringLiteral("Pagevoice/Combo1"), QString::fromLatin1(c.stored));
+        SettingsStore own(file);
         VoiceList voices(engine(), own, host);
         ASSERT_TRUE(voices.load());
         const std::optional<VoiceInfo> picked = voices.picked();
         EXPECT_EQ(picked ? picked->key().text() : QString(), c.key) << c.stored;
-        EXPECT_EQ(own.read(keys::kVoice, QString()), c.key.isEmpty() ? "auto" : c.key)
+        EXPECT_EQ(text(keys::kVoice.key), c.voice != nullptr ? QString::fromLatin1(c.voice) : c.key)
             << "converted once";
-        EXPECT_EQ(own.read(keys::kVoiceIndex, QString()), QString::fromLatin1(c.stored))
+        EXPECT_EQ(text(keys::kVoiceIndex.key), QString::fromLatin1(c.stored))
             << "left for older readers";
     }
     EXPECT_TRUE(host.messages.isEmpty());

@@ -86,6 +86,11 @@ QString ScratchTest::stored(const char* key) const {
         .toString();
 }
 
+void ScratchTest::plant(const char* key, const QString& text) const {
+    QSettings(iniFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Pagevoice/") + QString::fromLatin1(key), text);
+}
+
 QString ScratchTest::makeDocument(const QString& relative, const QStringList& pages) const {
     const QString p = path(relative);
     QDir().mkpath(QFileInfo(p).path());

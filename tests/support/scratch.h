@@ -54,6 +54,16 @@ class ScratchTest : public ::testing::Test {
     SettingsStore& store();
     // A key's text as it stands in the settings file now; "<none>" when it is not there.
     QString stored(const char* key) const;
+    template <class Setting>
+    QString stored(const Setting& setting) const {
+        return stored(setting.key);
+    }
+    // Puts any text under a key of the settings file, as a hand edit would.
+    void plant(const char* key, const QString& text) const;
+    template <class Setting>
+    void plant(const Setting& setting, const QString& text) const {
+        plant(setting.key, text);
+    }
     // A DjVu document at `relative`, one page per entry (see MakeDjvu).
     QString makeDocument(const QString& relative, const QStringList& pages) const;
     // The test's own speech engine, made on first use.

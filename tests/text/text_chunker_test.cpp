@@ -159,8 +159,8 @@ TEST_F(CutTextTest, LinesAreJoinedWithASpace) {
 
 TEST_F(CutTextTest, PauseCountsComeFromTheStoreAtEachCall) {
     store().write(keys::kPeriod, 2);
-    store().write(keys::kComma, QStringLiteral("1.6"));  // rounds to 2
-    store().write(keys::kNumber, QStringLiteral("junk"));
+    plant(keys::kComma, QStringLiteral("1.6"));    // rounds to 2
+    plant(keys::kNumber, QStringLiteral("junk"));  // no number: the default, no pause
     EXPECT_EQ(cut("A, b. 7\n"), 1);
     EXPECT_EQ(piece(1), "A,,, b.,,, 7 ");
 }

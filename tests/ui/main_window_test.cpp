@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, ControlsShowTheRestoredStateAndDriveTheModel) {
 
     rate->setValue(-4);
     EXPECT_EQ(child<QLabel>("rateLabel")->text(), "Speech Rate = -4");
-    EXPECT_EQ(store().read("Speech Rate", 0), "-4");
+    EXPECT_EQ(stored("Speech Rate"), "-4");
 
     child<QRadioButton>("besideOriginalOption")->click();
     EXPECT_FALSE(child<QRadioButton>("toFolderOption")->isChecked());
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, ControlsShowTheRestoredStateAndDriveTheModel) {
     session->state.setConverting(false);
 
     child<QLineEdit>("outputFolderBox")->setText(QStringLiteral("/srv/audio/"));
-    EXPECT_EQ(store().read("Output Folder", ""), "/srv/audio/");
+    EXPECT_EQ(stored("Output Folder"), "/srv/audio/");
 }
 
 TEST_F(MainWindowTest, APressOnASlidersTrackDuringARunIsRefusedOnce) {
@@ -214,9 +214,9 @@ TEST_F(MainWindowTest, TheTextOptionBoxesShowAndStoreTheirChoice) {
     furniture->click();
     contents->click();
     finished->click();
-    EXPECT_EQ(store().read("Skip Page Furniture", ""), "False");
-    EXPECT_EQ(store().read("Skip Contents Pages", ""), "True");
-    EXPECT_EQ(store().read("Skip Finished Documents", ""), "True");
+    EXPECT_EQ(stored("Skip Page Furniture"), "False");
+    EXPECT_EQ(stored("Skip Contents Pages"), "True");
+    EXPECT_EQ(stored("Skip Finished Documents"), "True");
     EXPECT_FALSE(session->text.shaping().skipPageFurniture);
     EXPECT_TRUE(session->text.shaping().skipContents);
     EXPECT_TRUE(session->text.skipFinished());

@@ -65,7 +65,7 @@ TEST_F(PauseWindowTest, SlidersStoreAtOnceAndQuestionMarksExplain) {
         EXPECT_EQ(s->pageStep(), 1);
     }
     form.findChild<QSlider*>("periodSlider")->setValue(3);
-    EXPECT_EQ(store().read(keys::kPeriod, 0), "3");
+    EXPECT_EQ(stored(keys::kPeriod), "3");
     EXPECT_EQ(form.findChild<QLabel*>("periodLabel")->text(), "Pause After Period = 3");
     form.findChild<QPushButton*>("commaHelpButton")->click();
     EXPECT_EQ(host.messages, QStringList{"This will pause after comma."});
