@@ -1,12 +1,14 @@
 // The conversion without a window, for scripts and batch use. It runs the same start-up and the
 // same conversion run as the window; messages and progress go to standard error, the MP3 files
-// written to standard output.
+// written to standard output. The exit code: 0 when everything asked for was made, 1 on any
+// failure, 2 for a usage error alone.
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "base/settings_store.h"
@@ -17,7 +19,7 @@
 #include "platform/program_folder.h"
 #include "platform/speech_engine.h"
 #include "platform/stop_signals.h"
-#include "session/progress_line.h"
+#include "session/progress_printer.h"
 #include "session/session.h"
 #include "session/start_up.h"
 #include "speech/language_voices.h"
@@ -26,8 +28,7 @@
 namespace {
 
 constexpr int kUsageError = 2;
-constexpr int kNotAllProduced = 1;
-constexpr qint64 kRedrawMs = 200;
+constexpr int kFailure = 1;
 
 struct Range {
     const char* option;
@@ -53,7 +54,10 @@ bool readNumber(const QCommandLineParser& args, const Range& range, int* out) {
 void describeOptions(QCommandLineParser& args) {
     args.setApplicationDescription(QStringLiteral(
         "Turns DjVu documents into spoken MP3 audio. Every option not given is taken from the "
-        "settings the Pagevoice window keeps; options given here are not stored."));
+        "settings the Pagevoice window keeps; options given here are not stored.\n\n"
+        "Exit status: 0 when every document made its complete MP3 file (or its text); 1 on any "
+        "failure, each named with its reason; 2 for a usage error; 130 or 143 when stopped by "
+        "Ctrl+C or SIGTERM."));
     args.addHelpOption();
     args.addVersionOption();
     args.addPositionalArgument(QStringLiteral("documents"),
@@ -106,7 +110,8 @@ void describeOptions(QCommandLineParser& args) {
         {QStringLiteral("null"),
          QStringLiteral("End each written MP3 path with a NUL byte instead of a new line.")},
         {{QStringLiteral("q"), QStringLiteral("quiet")},
-         QStringLiteral("Print only the paths of the MP3 files written (and error reports).")},
+         QStringLiteral("Print only the paths of the MP3 files written, and the reasons of any "
+                        "failure.")},
     });
 }
 
@@ -220,108 +225,147 @@ bool applyOptions(const QCommandLineParser& args, const Numbers& n, pv::Session&
     return true;
 }
 
-// The run's progress on standard error: on a terminal one line rewritten in place; elsewhere (a
-// log, a pipe) plain lines.
-class ProgressPrinter {
-  public:
-    ProgressPrinter(pv::Session& session, pv::ConsoleHost& host)
-        : host_(host), line_([this] { return clock_.elapsed(); }) {
-        clock_.start();
-        QObject::connect(&session.progress, &pv::ProgressModel::textChanged,
-                         [this](const QString& text) { showText(text); });
-        QObject::connect(&session.progress, &pv::ProgressModel::shareChanged, [this](double share) {
-            if (terminal_ && share > 0) {
-                line_.share(share);
-                draw(false);
-            }
-        });
+// Writes a line to standard output; the error number of the first write that failed is kept
+// in `failed`.
+void printLine(const QByteArray& line, char end, int& failed) {
+    if ((std::fputs(line.constData(), stdout) < 0 || std::fputc(end, stdout) == EOF ||
+         std::fflush(stdout) != 0) &&
+        failed == 0) {
+        failed = errno != 0 ? errno : EIO;
     }
+}
 
-  private:
-    void showText(const QString& text) {
-        if (text == QString::fromLatin1(pv::ProgressModel::kIdleText)) {
-            host_.clearStatus();
-        } else if (terminal_) {
-            draw(line_.text(text));
-        } else {
-            // The waiting counter ticks ten times a second; every fifth second is enough here.
-            const qsizetype wait = text.lastIndexOf(QStringLiteral("Please wait.. "));
-            if (wait < 0 || text.mid(wait + 14).toInt() % 50 == 0) {
-                host_.note(text);
-            }
-        }
+// What was written to standard output reached it; else a failure that says why.
+bool outputReached(pv::ConsoleHost& host, int failed = 0) {
+    if (failed == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)) {
+        failed = errno != 0 ? errno : EIO;
     }
-    // At once for a new document, else at most five times a second.
-    void draw(bool now) {
-        if (now || !sinceDrawn_.isValid() || sinceDrawn_.elapsed() >= kRedrawMs) {
-            sinceDrawn_.start();
-            host_.showStatus(line_.line(pv::ConsoleHost::TerminalWidth()));
-        }
+    if (failed == 0) {
+        return true;
     }
+    host.failure(QStringLiteral("cannot write to standard output: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(failed))));
+    return false;
+}
 
-    pv::ConsoleHost& host_;
-    QElapsedTimer clock_;
-    QElapsedTimer sinceDrawn_;
-    pv::ProgressLine line_;
-    const bool terminal_ = pv::ConsoleHost::ErrorIsTerminal();
-};
+// Prints the text each document would be spoken as; true when all of it reached the output.
+bool printText(pv::Session& session, pv::ConsoleHost& host, QStringList& failures) {
+    QFile out;
+    out.open(stdout, QIODevice::WriteOnly);
+    const pv::RunOutcome printed = session.newConversionRun().printText(out);
+    out.close();
+    failures += printed.notProduced;
+    if (out.error() != QFileDevice::NoError) {
+        host.failure(
+            QStringLiteral("cannot write the text to standard output: %1").arg(out.errorString()));
+        return false;
+    }
+    return outputReached(host) && printed.ran && printed.notProduced.isEmpty();
+}
 
 // Adds the documents named, converts them (or prints their text) and says how it went: the exit
 // code tells what happened.
 int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session& session,
             pv::ConsoleHost& host) {
-    QStringList unusable;
+    QStringList failures;
     for (const QString& document : args.positionalArguments()) {
         // A name that is not UTF-8 cannot be opened through the decoded text.
         if (document.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(document)) {
-            unusable.append(document + QStringLiteral(" (its name is not valid UTF-8)"));
+            failures.append(document + QStringLiteral(" (its name is not valid UTF-8)"));
             continue;
         }
         session.documents.add(QFileInfo(document).absoluteFilePath());
     }
     if (session.documents.count() == 0) {
-        for (const QString& line : unusable) {
-            host.note(line);
+        for (const QString& line : failures) {
+            host.failure(line);
         }
-        return kNotAllProduced;
+        return kFailure;
     }
     // Ctrl+C or SIGTERM: the run ends its tool, removes its files and returns.
     const pv::StopSignals stopSignals([&session](int) { session.stop.request(); });
 
-    const ProgressPrinter printer(session, host);
-    // Every way out: the last notes, then an exit code that tells what happened.
-    const auto finish = [&](bool allDone, const QStringList& notes) {
-        for (const QString& line : notes) {
-            host.note(line);
-        }
-        if (stopSignals.received() != 0) {
-            return 128 + stopSignals.received();
-        }
-        return allDone && unusable.isEmpty() ? 0 : kNotAllProduced;
-    };
+    const pv::ProgressPrinter printer(session.progress, host);
+    bool allDone = false;
     if (args.isSet(QStringLiteral("print-text"))) {
-        QFile out;
-        out.open(stdout, QIODevice::WriteOnly);
-        const pv::RunOutcome printed = session.newConversionRun().printText(out);
-        out.close();
-        return finish(printed.ran && printed.notProduced.isEmpty(), printed.notProduced + unusable);
+        allDone = printText(session, host, failures);
+    } else {
+        // Each path as soon as its file is whole, so a pipe can start on it during a long batch.
+        const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
+        int failed = 0;
+        const pv::RunOutcome outcome =
+            session
+                .newConversionRun(numbers.jobs,
+                                  [end, &failed](const QString& produced) {
+                                      printLine(produced.toUtf8(), end, failed);
+                                  })
+                .start();
+        allDone = outputReached(host, failed) && outcome.complete();
+        if (args.isSet(QStringLiteral("timing"))) {
+            host.note(QStringLiteral("longest event-pump gap: %1 ms").arg(host.longestPumpGap()));
+        }
     }
-    // Each path as soon as its file is whole, so a pipe can start on it during a long batch.
-    const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
-    const pv::RunOutcome outcome =
-        session
-            .newConversionRun(numbers.jobs,
-                              [end](const QString& produced) {
-                                  std::fputs(produced.toUtf8().constData(), stdout);
-                                  std::fputc(end, stdout);
-                                  std::fflush(stdout);
-                              })
-            .start();
-    QStringList notes = unusable;
-    if (args.isSet(QStringLiteral("timing"))) {
-        notes << QStringLiteral("longest event-pump gap: %1 ms").arg(host.longestPumpGap());
+    for (const QString& line : failures) {
+        host.failure(line);
     }
-    return finish(outcome.complete(), notes);
+    if (stopSignals.received() != 0) {
+        return 128 + stopSignals.received();
+    }
+    return allDone && failures.isEmpty() ? 0 : kFailure;
+}
+
+// The options and documents; a usage error when they cannot be read. --help and --version are
+// answered by the parser, which prints them and ends the program.
+std::optional<Numbers> parse(QCommandLineParser& args, QCoreApplication& app) {
+    describeOptions(args);
+    if (!args.parse(QCoreApplication::arguments())) {
+        QString error = args.errorText();
+        if (error.endsWith(u'.')) {
+            error.chop(1);
+        }
+        std::fprintf(stderr, "pagevoice-cli: %s (see --help)\n", error.toLocal8Bit().constData());
+        return std::nullopt;
+    }
+    for (const char* answered : {"help", "help-all", "version"}) {
+        if (args.optionNames().contains(QString::fromLatin1(answered))) {
+            args.process(app);
+        }
+    }
+    std::optional<Numbers> numbers = readNumbers(args);
+    if (numbers && !args.isSet(QStringLiteral("list-voices")) &&
+        args.positionalArguments().isEmpty()) {
+        std::fputs("pagevoice-cli: no documents given (see --help)\n", stderr);
+        return std::nullopt;
+    }
+    return numbers;
+}
+
+// Lists the voices, or converts; the exit code.
+int run(const QCommandLineParser& args, const Numbers& numbers, pv::ConsoleHost& host) {
+    const pv::TempFolderResult temp = pv::OpenPrivateTempFolder();
+    if (!temp.ok()) {
+        host.failure(temp.error);
+        return kFailure;
+    }
+    // A copy of the user's settings in memory: options given here are not remembered, and
+    // nothing of the user's file changes, whatever becomes of the disks.
+    pv::SettingsStore store(pv::SettingsStore::UserFile(), pv::SettingsStore::InMemory{});
+    pv::SpeechEngine engine;
+    pv::Session session(store, host, engine, pv::AppPaths{pv::ProgramFolder(), temp.path});
+    if (!pv::StartUp(session)) {
+        return kFailure;
+    }
+    if (args.isSet(QStringLiteral("list-voices"))) {
+        for (int i = 0; i < session.voices.items().size(); ++i) {
+            std::printf("%c %3d  %s\n", i == session.voices.index() ? '*' : ' ', i,
+                        session.voices.items()[i].toUtf8().constData());
+        }
+        return outputReached(host) ? 0 : kFailure;
+    }
+    if (!applyOptions(args, numbers, session)) {
+        return kUsageError;
+    }
+    return convert(args, numbers, session, host);
 }
 
 }  // namespace
@@ -333,45 +377,16 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QString::fromLatin1(pv::kVersion));
 
     QCommandLineParser args;
-    describeOptions(args);
-    args.process(app);
-
-    const std::optional<Numbers> numbers = readNumbers(args);
+    const std::optional<Numbers> numbers = parse(args, app);
     if (!numbers) {
         return kUsageError;
     }
-    const bool listVoices = args.isSet(QStringLiteral("list-voices"));
-    if (!listVoices && args.positionalArguments().isEmpty()) {
-        std::fputs("pagevoice-cli: no documents given (see --help)\n", stderr);
-        return kUsageError;
-    }
-
-    pv::ConsoleHost host;
+    pv::ConsoleHost host(QStringLiteral("pagevoice-cli"));
     host.setQuiet(args.isSet(QStringLiteral("quiet")));
-    const pv::TempFolderResult temp = pv::OpenPrivateTempFolder();
-    if (!temp.ok()) {
-        host.message(temp.error);
-        return kUsageError;
+    const int code = run(args, *numbers, host);
+    if (code != 0) {
+        // Quiet held back the messages of the run; it failed, and they say why.
+        host.printHeld();
     }
-    // A copy of the user's settings in memory: options given here are not remembered, and
-    // nothing of the user's file changes, whatever becomes of the disks.
-    pv::SettingsStore store(pv::SettingsStore::UserFile(), pv::SettingsStore::InMemory{});
-
-    pv::SpeechEngine engine;
-    pv::Session session(store, host, engine, pv::AppPaths{pv::ProgramFolder(), temp.path});
-    if (!pv::StartUp(session)) {
-        return kNotAllProduced;
-    }
-    if (listVoices) {
-        for (int i = 0; i < session.voices.items().size(); ++i) {
-            std::printf("%c %3d  %s\n", i == session.voices.index() ? '*' : ' ', i,
-                        session.voices.items()[i].toUtf8().constData());
-        }
-        return 0;
-    }
-
-    if (!applyOptions(args, *numbers, session)) {
-        return kUsageError;
-    }
-    return convert(args, *numbers, session, host);
+    return code;
 }

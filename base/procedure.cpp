@@ -13,7 +13,7 @@ QString ErrorReportText(const QString& description, const QString& location, int
 
 void Procedure::report(const QString& description) {
     lastFailure_ = description;
-    host_.errorBox(ErrorReportText(description, LocationText(location_), line_));
+    host_.errorBox(description, ErrorReportText(description, LocationText(location_), line_));
 }
 
 }  // namespace pv

@@ -12,6 +12,7 @@
 #include "documents/page_files.h"
 #include "documents/text_extraction.h"
 #include "platform/external_tools.h"
+#include "platform/file_probe.h"
 #include "platform/work_folder.h"
 
 namespace pv {
@@ -78,6 +79,9 @@ int DocumentReading::extractPages(const QString& document, const QString& pages,
         failure = proc.lastFailure();
     } else if (!extraction.succeeded()) {
         failure = ToolFailure(kExtractor, extraction, frame_.stallSeconds);
+    } else if (const QString noRoom = NoRoomIn(frame_.work->path()); !noRoom.isEmpty()) {
+        // The extractor ends with success even when its text did not fit: none of it is trusted.
+        failure = AppError::cannotWrite(part, noRoom).description();
     } else if (!proc.step([&] { appendCountingPages(part, out, formFeeds); })) {
         failure = proc.lastFailure();
     }

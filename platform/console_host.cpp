@@ -1,6 +1,7 @@
 #include "platform/console_host.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <cstdio>
 
@@ -16,6 +17,19 @@ QString PlainLines(const QString& text) {
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     out.replace(u'\r', u'\n');
     return out;
+}
+
+QString FailureLine(const QString& description) {
+    QStringList lines = PlainLines(description).split(u'\n', Qt::SkipEmptyParts);
+    for (QString& line : lines) {
+        line = line.trimmed();
+    }
+    lines.removeAll(QString());
+    QString line = lines.join(QStringLiteral("; "));
+    if (line.size() > 1 && line[0].isUpper() && line[1].isLower()) {
+        line[0] = line[0].toLower();
+    }
+    return line;
 }
 
 namespace {
@@ -71,12 +85,26 @@ void ConsoleHost::clearStatus() {
     }
 }
 
-void ConsoleHost::message(const QString& text) {
-    note(text);
+void ConsoleHost::failure(const QString& text) {
+    print(program_ + QStringLiteral(": ") + FailureLine(text));
 }
 
-void ConsoleHost::errorBox(const QString& text) {
-    print(QStringLiteral("Application Error: ") + text);
+void ConsoleHost::message(const QString& text) {
+    if (quiet_) {
+        held_.append(text);
+    } else {
+        print(text);
+    }
+}
+
+void ConsoleHost::printHeld() {
+    for (const QString& text : std::exchange(held_, {})) {
+        print(text);
+    }
+}
+
+void ConsoleHost::errorBox(const QString& description, const QString&) {
+    failure(description);
 }
 
 bool ConsoleHost::askYesNo(const QString&) {

@@ -25,8 +25,8 @@ void DialogHost::message(const QString& text) {
     showBox(owner_, QMessageBox::NoIcon, title_, text, QMessageBox::Ok);
 }
 
-void DialogHost::errorBox(const QString& text) {
-    showBox(owner_, QMessageBox::Warning, QStringLiteral("Application Error"), text,
+void DialogHost::errorBox(const QString&, const QString& report) {
+    showBox(owner_, QMessageBox::Warning, QStringLiteral("Application Error"), report,
             QMessageBox::Ok);
 }
 

@@ -23,7 +23,7 @@ class DialogHost : public Host {
     void setOwner(QWidget* owner) { owner_ = owner; }
 
     void message(const QString& text) override;
-    void errorBox(const QString& text) override;
+    void errorBox(const QString& description, const QString& report) override;
     bool askYesNo(const QString& text) override;
     std::optional<QString> askText(const QString& prompt, const QString& defaultAnswer) override;
     QString pickFolder(const QString& title, const QString& startFolder) override;

@@ -1,10 +1,15 @@
 #include "platform/file_probe.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QFile>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 namespace pv {
 
@@ -82,6 +87,19 @@ FileStamp StampOf(const QString& path) {
     return FileStamp{
         true, static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+QString NoRoomIn(const QString& folder) {
+    constexpr off_t kProbeBytes = 4096;
+    QByteArray name = QFile::encodeName(folder) + "/room-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    const int err = ::posix_fallocate(fd, 0, kProbeBytes);
+    ::close(fd);
+    ::unlink(name.constData());
+    return err == 0 ? QString() : QString::fromLocal8Bit(std::strerror(err));
 }
 
 }  // namespace pv

@@ -17,6 +17,9 @@ std::int32_t CappedFileSize(const QString& path);
 bool IsHiddenName(const QString& name);
 // The user may write the file.
 bool IsWritableByUser(const QString& path);
+// Why a file of a few kilobytes cannot be written in `folder` now ("No space left on device");
+// "" when it can. A tool that reports success although its output did not fit is caught so.
+QString NoRoomIn(const QString& folder);
 
 // Device and inode of a folder, to follow each linked folder only once.
 struct FileIdentity {

@@ -15,8 +15,9 @@ class Host {
 
     // A plain OK box titled with the application title.
     virtual void message(const QString& text) = 0;
-    // The "Application Error" box: exclamation icon, OK only.
-    virtual void errorBox(const QString& text) = 0;
+    // The "Application Error" box showing `report`: exclamation icon, OK only. `description` is
+    // the failure alone, for a host that prints one line instead of a box.
+    virtual void errorBox(const QString& description, const QString& report) = 0;
     virtual bool askYesNo(const QString& text) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> askText(const QString& prompt, const QString& defaultAnswer) = 0;

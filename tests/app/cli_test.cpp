@@ -176,8 +176,9 @@ TEST_F(CliTest, AnUnsafeTemporaryFolderIsRefused) {
     const QString elsewhere = makeFolder(QStringLiteral("elsewhere"));
     const QString t = path(QStringLiteral("tmp/pagevoice-%1").arg(::getuid()));
     ASSERT_EQ(::symlink(elsewhere.toUtf8().constData(), t.toUtf8().constData()), 0);
-    const Result r = cli({QStringLiteral("x.djvu")});
-    EXPECT_EQ(r.code, 2);
+    const Result r = cli({QStringLiteral("--quiet"), QStringLiteral("x.djvu")});
+    EXPECT_EQ(r.code, 1) << "a failure, not a usage error";
+    EXPECT_TRUE(r.err.startsWith("pagevoice-cli: ")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("cannot be used safely: it is a symbolic link"))
         << r.err.toStdString();
     EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing was written through the link";

@@ -74,6 +74,14 @@ for page in pagevoice pagevoice-cli; do
         grep -qF -- "$option" <<<"$text" || fail "man $page does not explain $option"
     done
 done
+# The exit codes the command line's help names are the ones its manual explains, and no more.
+help_codes=$("$prefix/bin/pagevoice-cli" --help | sed -n '/^Exit status:/,/^$/p' |
+    grep -oE '\b[0-9]+\b' | sort -u | tr '\n' ' ')
+man_codes=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/pagevoice-cli.1.gz" |
+    sed -n '/^EXIT STATUS/,/^[A-Z]/p' | grep -oE '^ {7}[0-9]+(, [0-9]+)?' | grep -oE '[0-9]+' |
+    sort -u | tr '\n' ' ')
+[ -n "$help_codes" ] && [ "$help_codes" = "$man_codes" ] ||
+    fail "exit codes: --help names '$help_codes', the manual '$man_codes'"
 
 # The completion, from the installed programs.
 complete_words() {  # the words of a command line; prints what TAB offers for the last one

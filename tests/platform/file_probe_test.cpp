@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+
 #include "support/scratch.h"
 
 namespace pv {
@@ -52,6 +54,14 @@ TEST_F(FileProbeTest, AFifoIsNotOpenableAndDoesNotHang) {
     ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
     EXPECT_FALSE(IsOpenableFile(fifo));
     EXPECT_EQ(CappedFileSize(fifo), 0);
+}
+
+TEST_F(FileProbeTest, NoRoomSaysWhyAFolderTakesNothingMore) {
+    const QString folder = makeFolder(QStringLiteral("room"));
+    EXPECT_EQ(NoRoomIn(folder), QString());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{})
+        << "the probe leaves nothing behind";
+    EXPECT_EQ(NoRoomIn(path(QStringLiteral("missing"))), "No such file or directory");
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ void ScriptedHost::message(const QString& text) {
     }
 }
 
-void ScriptedHost::errorBox(const QString& text) {
-    errors.append(text);
+void ScriptedHost::errorBox(const QString&, const QString& report) {
+    errors.append(report);
 }
 
 bool ScriptedHost::askYesNo(const QString& text) {

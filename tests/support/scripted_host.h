@@ -13,7 +13,7 @@ namespace pv::test {
 class ScriptedHost : public Host {
   public:
     void message(const QString& text) override;
-    void errorBox(const QString& text) override;
+    void errorBox(const QString& description, const QString& report) override;
     bool askYesNo(const QString& text) override;
     std::optional<QString> askText(const QString& prompt, const QString& defaultAnswer) override;
     QString pickFolder(const QString& title, const QString& startFolder) override;
