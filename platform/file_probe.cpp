@@ -24,6 +24,16 @@ bool PathExists(const QString& path) {
     return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0;
 }
 
+bool NameIsTaken(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(native(path).constData(), &st) == 0;
+}
+
+bool IsPlainFile(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool IsFolder(const QString& path) {
     struct stat st {};
     return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);

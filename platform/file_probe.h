@@ -7,6 +7,10 @@ namespace pv {
 
 // True when a file or folder of that name exists (its change time can be read).
 bool PathExists(const QString& path);
+// True when anything stands at the name itself, a link to nothing included.
+bool NameIsTaken(const QString& path);
+// True when the name itself is a regular file, not a link to one.
+bool IsPlainFile(const QString& path);
 // True when the path is a folder; false when it is not or cannot be examined.
 bool IsFolder(const QString& path);
 // An existing regular file that the file system opens for reading (closed at once).

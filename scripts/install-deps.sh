@@ -8,6 +8,7 @@ packages=(
     flite1-dev libflite1
     lame libmp3lame-dev
     libtag1-dev
+    libxxhash-dev
     libhunspell-dev hunspell-en-us hunspell-de-de hunspell-fr hunspell-ru hunspell-es hunspell-it
     libexttextcat-dev libexttextcat-data
     djvulibre-bin libdjvulibre-dev

@@ -112,7 +112,7 @@ deb=$(ls "$scratch"/package/pagevoice_*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in djvulibre-bin espeak-ng-data libexttextcat-data qt6-qpa-plugins libqt6widgets6 \
-    libespeak-ng1 libflite1 libmp3lame0 libexttextcat-2.0-0 libtag1v5 libdjvulibre21 libc6; do
+    libespeak-ng1 libflite1 libmp3lame0 libexttextcat-2.0-0 libtag1v5 libdjvulibre21 libxxhash0 libc6; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')

@@ -12,29 +12,41 @@ namespace {
 
 class FileProbeTest : public test::ScratchTest {};
 
-TEST_F(FileProbeTest, AnswersForFilesFoldersAndMissingPaths) {
+TEST_F(FileProbeTest, AnswersForFilesFoldersLinksAndMissingPaths) {
     const QString file = writeFile(QStringLiteral("a b/$(x) 'q'.djvu"), "0123456789");
     const QString folder = path(QStringLiteral("a b"));
     const QString missing = path(QStringLiteral("missing"));
     const QString hidden = writeFile(QStringLiteral(".hidden"), "h");
     const QString readOnly = writeFile(QStringLiteral("ro"), "r");
     ::chmod(readOnly.toUtf8().constData(), 0444);
+    const QString link = path(QStringLiteral("link"));
+    ASSERT_EQ(::symlink(file.toUtf8().constData(), link.toUtf8().constData()), 0);
+    const QString dangling = path(QStringLiteral("dangling"));
+    ASSERT_EQ(::symlink(missing.toUtf8().constData(), dangling.toUtf8().constData()), 0);
 
     struct Case {
         QString path;
         bool exists, folder, openable;
         int size;
+        bool taken, plain;  // the name itself
     };
     const Case cases[] = {
-        {file, true, false, true, 10},     {folder, true, true, false, 0},
-        {missing, false, false, false, 0}, {hidden, true, false, true, 1},
-        {readOnly, true, false, true, 1},  {QString(), false, false, false, 0},
+        {file, true, false, true, 10, true, true},
+        {folder, true, true, false, 0, true, false},
+        {missing, false, false, false, 0, false, false},
+        {hidden, true, false, true, 1, true, true},
+        {readOnly, true, false, true, 1, true, true},
+        {QString(), false, false, false, 0, false, false},
+        {link, true, false, true, 10, true, false},
+        {dangling, false, false, false, 0, true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PathExists(c.path), c.exists) << c.path.toStdString();
         EXPECT_EQ(IsFolder(c.path), c.folder) << c.path.toStdString();
         EXPECT_EQ(IsOpenableFile(c.path), c.openable) << c.path.toStdString();
         EXPECT_EQ(CappedFileSize(c.path), c.size) << c.path.toStdString();
+        EXPECT_EQ(NameIsTaken(c.path), c.taken) << c.path.toStdString();
+        EXPECT_EQ(IsPlainFile(c.path), c.plain) << c.path.toStdString();
     }
 }
 
