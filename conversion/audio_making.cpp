@@ -17,6 +17,7 @@
 #include "conversion/segment_encoder.h"
 #include "conversion/speech_to_wav.h"
 #include "conversion/voice_choice.h"
+#include "platform/content_hash.h"
 #include "platform/replacing_file.h"
 #include "platform/work_folder.h"
 #include "text/text_chunker.h"
@@ -163,9 +164,14 @@ QString AudioMaking::publish(const QString& result, const QList<EncodedSegment>&
         tags.lengthMs = timing.lengthMs;
         tags.audioBytes = timing.audioBytes;
         QStringList files;
+        ContentHash audio;  // the bytes after the tag, as the result will hold them
         for (const EncodedSegment& segment : segments) {
             files.append(segment.mp3);
+            if (audio.addFile(segment.mp3) < 0) {
+                throw AppError::cannotRead(segment.mp3, QStringLiteral("it cannot be read"));
+            }
         }
+        tags.audioHash = audio.hex();
         // What a killed run left beside the result goes before this one is written.
         const QString folder = FolderPart(result);
         ReplacingFile::RemoveLeftovers(folder.isEmpty() ? QStringLiteral(".") : folder);

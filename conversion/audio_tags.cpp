@@ -14,12 +14,18 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/content_hash.h"
+#include "platform/file_probe.h"
+
 namespace pv {
 
 namespace {
 
 const char* const kFingerprintKey = "PAGEVOICE_FINGERPRINT";
 const char* const kAudioBytesKey = "PAGEVOICE_AUDIO_BYTES";
+const char* const kDocumentHashKey = "PAGEVOICE_DOCUMENT_HASH";
+const char* const kDocumentPathKey = "PAGEVOICE_DOCUMENT";
+const char* const kAudioHashKey = "PAGEVOICE_AUDIO_HASH";
 const char* const kTableOfContents = "toc";
 
 TagLib::String toTag(const QString& text) {
@@ -168,7 +174,10 @@ QByteArray RenderAudioTags(const AudioTags& tags) {
         tag.addFrame(comment);
     }
     addUserText(tag, kFingerprintKey, tags.fingerprint);
+    addUserText(tag, kDocumentHashKey, tags.documentHash);
+    addUserText(tag, kDocumentPathKey, tags.documentPath);
     addUserText(tag, kAudioBytesKey, QString::number(tags.audioBytes));
+    addUserText(tag, kAudioHashKey, tags.audioHash);
 
     if (!tags.chapters.isEmpty()) {
         for (qsizetype i = 0; i < tags.chapters.size(); ++i) {
@@ -197,7 +206,10 @@ AudioTags ReadAudioTags(const QString& path) {
         tags.album = fromTag(tag->album());
         tags.comment = fromTag(tag->comment());
         tags.fingerprint = userText(tag, kFingerprintKey);
+        tags.documentHash = userText(tag, kDocumentHashKey);
+        tags.documentPath = userText(tag, kDocumentPathKey);
         tags.audioBytes = userText(tag, kAudioBytesKey).toLongLong();
+        tags.audioHash = userText(tag, kAudioHashKey);
         const auto& languages = tag->frameListMap()["TLAN"];
         if (!languages.isEmpty()) {
             auto* frame = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(languages.front());
@@ -231,15 +243,33 @@ AudioTags ReadAudioTags(const QString& path) {
 
 FinishedMp3 ReadFinishedMp3(const QString& path) {
     FinishedMp3 finished;
+    qint64 tagBytes = 0;
+    QString audioHash;
     readTag(path, [&](TagLib::ID3v2::Tag* tag) {
         finished.fingerprint = userText(tag, kFingerprintKey);
         finished.chapters = static_cast<int>(tag->frameListMap()["CHAP"].size());
         bool sized = false;
         const qint64 audioBytes = userText(tag, kAudioBytesKey).toLongLong(&sized);
-        const qint64 tagBytes = tag->header()->completeTagSize();
-        finished.whole = sized && audioBytes > 0 && QFileInfo(path).size() == tagBytes + audioBytes;
+        tagBytes = tag->header()->completeTagSize();
+        audioHash = userText(tag, kAudioHashKey);
+        finished.whole = sized && audioBytes > 0 && !audioHash.isEmpty() &&
+                         QFileInfo(path).size() == tagBytes + audioBytes;
     });
+    if (finished.whole) {
+        // The size alone misses bytes damaged in place.
+        ContentHash audio;
+        finished.whole = audio.addFile(path, tagBytes) >= 0 && audio.hex() == audioHash;
+    }
     return finished;
+}
+
+bool IsResultOf(const QString& path, const QString& documentHash) {
+    if (documentHash.isEmpty() || !IsPlainFile(path)) {
+        return false;
+    }
+    QString recorded;
+    readTag(path, [&](TagLib::ID3v2::Tag* tag) { recorded = userText(tag, kDocumentHashKey); });
+    return recorded == documentHash;
 }
 
 }  // namespace pv

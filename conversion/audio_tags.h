@@ -24,7 +24,10 @@ struct AudioTags {
     int track = 0;          // with trackCount; 0: no track number
     int trackCount = 0;
     QString fingerprint;      // what the file was made from and how (see ConversionFingerprint)
+    QString documentHash;     // what it was made from (see DocumentContentHash)
+    QString documentPath;     // where that was, for the reader; a moved library is the same
     qint64 audioBytes = 0;    // the MPEG audio after the tag, so that a cut file is known
+    QString audioHash;        // of those bytes (a ContentHash), so that a damaged file is known
     QList<Chapter> chapters;  // in order of time
     qint64 lengthMs = 0;      // where the last chapter ends
 };
@@ -32,20 +35,27 @@ struct AudioTags {
 inline constexpr char kGenre[] = "Audiobook";
 
 // The tag, ready to be written at the start of the file: title, artist, album, genre, track, a
-// comment, the fingerprint and audio size as user text frames, and a chapter frame for each
+// comment, the fingerprint, the document's hash and path, the audio's size and hash as user text
+// frames, and a chapter frame for each
 // chapter (it ends where the next one starts, so players see one after another). The tables of
 // contents follow the depths: an ordered top-level one lists the top chapters, and a chapter with
 // chapters under it is followed in its table by a table of its own, titled like it.
 QByteArray RenderAudioTags(const AudioTags& tags);
 
 // What a finished MP3 file from an earlier run says: whether it is whole (its audio as long as
-// its tag says) and the fingerprint and chapter count it was made with.
+// its tag says, and the same bytes: their hash is read again) and the fingerprint and chapter
+// count it was made with.
 struct FinishedMp3 {
     bool whole = false;
     QString fingerprint;
     int chapters = 0;
 };
 FinishedMp3 ReadFinishedMp3(const QString& path);
+
+// True when `path` is a regular file (not a link) whose tag says this program made it from the
+// document (or documents) with that content hash; false for anything else, an unreadable tag or
+// an empty hash.
+bool IsResultOf(const QString& path, const QString& documentHash);
 
 // Reads the whole tag back; for tests and checks. Empty when the file has none. Chapter depths
 // are read from the tables of contents.

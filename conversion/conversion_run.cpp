@@ -14,6 +14,7 @@
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
 #include "base/stop_request.h"
+#include "conversion/document_identity.h"
 #include "conversion/document_reading.h"
 #include "conversion/fingerprint.h"
 #include "conversion/output_options.h"
@@ -22,6 +23,7 @@
 #include "conversion/text_options.h"
 #include "conversion/voice_choice.h"
 #include "documents/book_info.h"
+#include "documents/document_facts.h"
 #include "documents/document_list.h"
 #include "platform/external_tools.h"
 #include "platform/file_probe.h"
@@ -37,12 +39,6 @@ const QString kNoFiles = QStringLiteral("No files added.");
 const QString kNoFolder = QStringLiteral("Folder does not exist. Please select another folder.");
 const QString kVanished = QStringLiteral("the file is missing or cannot be read");
 const QString kNotEncoded = QStringLiteral("the encoder wrote no MP3 file");
-
-QString absolute(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
 
 // Marks the run as under way on every way out of it.
 class ConvertingGuard {
@@ -211,36 +207,6 @@ QString ConversionRun::settingsText(bool joined) const {
         .join(u'\n');
 }
 
-bool ConversionRun::alreadyFinished(const QString& result, const QString& fingerprint) {
-    if (!in_.text.skipFinished() || !IsOpenableFile(result)) {
-        return false;
-    }
-    const FinishedMp3 finished = ReadFinishedMp3(result);
-    if (!finished.whole || finished.fingerprint != fingerprint) {
-        return false;
-    }
-    outcome_.alreadyDone.append(result);
-    outcome_.chapters.insert(result, finished.chapters);
-    return true;
-}
-
-QString ConversionRun::resultPathFor(const QString& document, const QString& fileName) const {
-    // Beside the document, also when neither save option is selected.
-    const QString folder = in_.output.selected(OutputOptions::ToFolder) ? in_.output.outputFolder()
-                                                                        : FolderPart(document);
-    return folder.isEmpty() ? fileName : CollapseSeparators(folder + u'/' + fileName);
-}
-
-bool ConversionRun::wouldOverwriteADocument(const QString& result) const {
-    const QString target = absolute(result);
-    for (const QString& document : in_.documents.entries()) {
-        if (absolute(document) == target) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void ConversionRun::printDocuments(QIODevice& out) {
     const QString text = frame_->temp(QStringLiteral("output.txt"));
     const PauseCounts pauses = PauseCounts::Read(in_.store);
@@ -281,32 +247,32 @@ void ConversionRun::eachDocumentMode() {
         if (!beginDocument(i, document, true)) {
             continue;
         }
-        // The name is given out before anything is read, so that it is the same at every run.
         const QString wanted = resultPathFor(
             document, StripExtension(FileNamePart(document)) + QStringLiteral(".mp3"));
         if (wouldOverwriteADocument(wanted)) {
             notProduced(document, QStringLiteral("its MP3 file would replace a listed document"));
             continue;
         }
-        const QString result = names.claim(wanted);
-        if (result != wanted) {
-            outcome_.renamed.append(document + QStringLiteral(" -> ") + result);
-        }
-        convertDocument(i, document, result);
+        convertDocument(i, document, wanted, names);
     }
 }
 
-void ConversionRun::convertDocument(int row, const QString& document, const QString& result) {
+void ConversionRun::convertDocument(int row, const QString& document, const QString& wanted,
+                                    ResultNames& names) {
     tags_ = AudioTags{};
-    tags_.fingerprint = ConversionFingerprint({document}, settingsText(false));
+    DocumentFacts facts;
+    frame_->proc->step([&] {
+        facts = ReadDocumentFacts(cx_.host, document, frame_->work->path(), frame_->stallSeconds);
+    });
+    tags_.documentHash = DocumentContentHash(document, facts);
+    tags_.documentPath = QFileInfo(document).absoluteFilePath();
+    tags_.fingerprint = ConversionFingerprint(tags_.documentHash, settingsText(false));
+    const QString result = claimResult(names, wanted, document);
     if (alreadyFinished(result, tags_.fingerprint)) {
         return;
     }
     clock_.restart();
-    BookInfo info;
-    frame_->proc->step([&] {
-        info = ReadBookInfo(cx_.host, document, frame_->work->path(), frame_->stallSeconds);
-    });
+    const BookInfo info = BookInfoFrom(facts, document);
     const QString text = frame_->temp(QStringLiteral("output.txt"));
     QString missing;
     const ShapedDocument shaped =

@@ -20,6 +20,7 @@ class DocumentReading;
 class OutputOptions;
 class PageRanges;
 class ProgressModel;
+class ResultNames;
 class RunFrame;
 class RunState;
 class SettingsStore;
@@ -29,6 +30,7 @@ class StopRequest;
 class TextOptions;
 class VoiceList;
 struct BookInfo;
+struct DocumentFacts;
 
 // What a run converts, and how it sounds. The pause counts are read from the store.
 struct ConversionInputs {
@@ -60,8 +62,9 @@ struct ConversionContext {
 // bar. The window and the command line both run it. It orders the stages: reading a document,
 // shaping what is spoken (DocumentReading, DocumentShaping), speaking and encoding it into the
 // result (AudioMaking). Its working files live in a folder of its own, removed when it ends.
-// Every tool's exit status is checked; a result is put in place whole or not at all. A requested
-// stop ends the tool at work and returns.
+// Every tool's exit status is checked; a result is put in place whole or not at all, and it
+// replaces only its own earlier result (see ResultNames). A requested stop ends the tool at work
+// and returns.
 class ConversionRun {
   public:
     ConversionRun(const ConversionInputs& inputs, const ConversionContext& context);
@@ -84,11 +87,14 @@ class ConversionRun {
                            const QList<PlannedChapter>& chapters, const QString& text,
                            QString* missingPages);
     void eachDocumentMode();
-    void convertDocument(int row, const QString& document, const QString& result);
+    void convertDocument(int row, const QString& document, const QString& wanted,
+                         ResultNames& names);
     void allInOneMode();
     struct Joined;
+    // Reads every document's facts and notes what the joined result is made from.
+    QList<DocumentFacts> identifyJoined();
     // Reads and shapes every document into the joined result's parts.
-    void joinDocuments(Joined& joined);
+    void joinDocuments(Joined& joined, const QList<DocumentFacts>& facts);
     void printDocuments(QIODevice& out);
     // What the fingerprint holds besides the documents.
     QString settingsText(bool joined) const;
@@ -97,6 +103,9 @@ class ConversionRun {
     // Converts the parts, in order, into `result`; records and returns whether the MP3 was made.
     bool convertInto(const QString& result, const QString& what, const QList<SpokenPart>& parts,
                      const QString& spokenAs);
+    // The name the result made from tags_.documentHash gets (see ResultNames); a name other
+    // than `wanted` is noted against `what`.
+    QString claimResult(ResultNames& names, const QString& wanted, const QString& what);
     QString resultPathFor(const QString& document, const QString& fileName) const;
     bool wouldOverwriteADocument(const QString& result) const;
     void finish(bool announce);

@@ -1,16 +1,20 @@
 // "Convert all DjVus to one MP3 file": every document read and shaped into parts, documents in a
 // row with the same voice sharing one, then all parts spoken into Joined.mp3.
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include "base/file_utils.h"
 #include "base/path_utils.h"
 #include "base/procedure.h"
 #include "conversion/conversion_run.h"
+#include "conversion/document_identity.h"
 #include "conversion/fingerprint.h"
+#include "conversion/result_names.h"
 #include "conversion/run_frame.h"
 #include "conversion/voice_choice.h"
 #include "documents/book_info.h"
+#include "documents/document_facts.h"
 #include "documents/document_list.h"
 #include "platform/file_probe.h"
 #include "platform/work_folder.h"
@@ -92,17 +96,37 @@ struct ConversionRun::Joined {
     }
 };
 
-void ConversionRun::joinDocuments(Joined& joined) {
+QList<DocumentFacts> ConversionRun::identifyJoined() {
+    QList<DocumentFacts> facts(in_.documents.count());
+    QStringList hashes;
+    QStringList paths;
+    for (int i = 1; i <= in_.documents.count(); ++i) {
+        const QString document = in_.documents.textAt(i);
+        frame_->pump();
+        if (IsOpenableFile(document)) {
+            frame_->proc->step([&] {
+                facts[i - 1] = ReadDocumentFacts(cx_.host, document, frame_->work->path(),
+                                                 frame_->stallSeconds);
+            });
+        } else {
+            frame_->proc->skipLine();  // the same numbers whether a document is there or not
+        }
+        hashes.append(DocumentContentHash(document, facts[i - 1]));
+        paths.append(QFileInfo(document).absoluteFilePath());
+    }
+    tags_.documentHash = JoinedContentHash(hashes);
+    tags_.documentPath = paths.join(u'\n');
+    return facts;
+}
+
+void ConversionRun::joinDocuments(Joined& joined, const QList<DocumentFacts>& facts) {
     const QString text = frame_->temp(QStringLiteral("document.txt"));
     for (int i = 1; i <= in_.documents.count(); ++i) {
         const QString document = in_.documents.textAt(i);
         if (!beginDocument(i, document, false)) {
             continue;
         }
-        BookInfo info;
-        frame_->proc->step([&] {
-            info = ReadBookInfo(cx_.host, document, frame_->work->path(), frame_->stallSeconds);
-        });
+        const BookInfo info = BookInfoFrom(facts[i - 1], document);
         const QString title = TitleOf(info, document);
         QString missing;
         ShapedDocument shaped =
@@ -144,15 +168,18 @@ void ConversionRun::joinDocuments(Joined& joined) {
 void ConversionRun::allInOneMode() {
     frame_->joining();
     const int rows = in_.documents.count();
-    const QString result = resultPathFor(in_.documents.textAt(rows), kJoinedName);
+    const QString wanted = resultPathFor(in_.documents.textAt(rows), kJoinedName);
     tags_ = AudioTags{};
-    tags_.fingerprint = ConversionFingerprint(in_.documents.entries(), settingsText(true));
+    const QList<DocumentFacts> facts = identifyJoined();
+    tags_.fingerprint = ConversionFingerprint(tags_.documentHash, settingsText(true));
+    ResultNames names;
+    const QString result = claimResult(names, wanted, wanted);
     if (alreadyFinished(result, tags_.fingerprint)) {
         return;
     }
     clock_.restart();
     Joined joined;
-    joinDocuments(joined);
+    joinDocuments(joined, facts);
     if (!frame_->proc->step([&] { joined.close(); })) {
         joined.dropParts();
         notProduced(result, frame_->proc->lastFailure());

@@ -2,15 +2,23 @@
 
 #include <QSet>
 #include <QString>
+#include <functional>
 
 namespace pv {
 
-// Gives each result of one run a path of its own: when two listed documents would give the same
-// MP3 ("a/book.djvu" and "b/book.djvu" into one folder), the later one becomes "book (2).mp3".
+// Gives each result a path of its own. A name is never given to two results of one run
+// ("a/book.djvu" and "b/book.djvu" into one folder: the later one becomes "book (2).mp3"), and
+// a file already at a name is replaced only when it is the earlier result of the same thing:
+// another book's MP3, or any other file, is kept and the result takes the next free number.
 class ResultNames {
   public:
-    // `wanted` when this run has not given it out yet, else the first free "name (N).ext".
-    QString claim(const QString& wanted);
+    // Whether the file at `path` is the earlier result of what is being made now.
+    using IsOwn = std::function<bool(const QString& path)>;
+
+    // Of `wanted`, "name (2).ext", "name (3).ext" … that this run has not given out yet: the one
+    // where this result's own earlier file stands, so it is made again in place; else the first
+    // where nothing stands.
+    QString claim(const QString& wanted, const IsOwn& isOwn);
 
   private:
     QSet<QString> taken_;

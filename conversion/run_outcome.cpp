@@ -49,8 +49,9 @@ QString DoneMessage(const RunOutcome& outcome) {
     }
     if (!outcome.renamed.isEmpty()) {
         text += QStringLiteral(
-                    "\r\n\r\nThese MP3 files got a name of their own, since another "
-                    "listed document has the same name:\r\n") +
+                    "\r\n\r\nThese MP3 files got a name of their own, since the name was "
+                    "taken by another listed document or by a file that is not their own earlier "
+                    "result, which was kept:\r\n") +
                 outcome.renamed.join(QStringLiteral("\r\n"));
     }
     if (!outcome.incomplete.isEmpty()) {

@@ -14,7 +14,7 @@ struct RunOutcome {
     QStringList produced;
     QStringList notProduced;
     QStringList incomplete;   // produced, but pages of the document were missing
-    QStringList renamed;      // "document -> result" where a name was taken already
+    QStringList renamed;      // "document -> result" where the name was taken by another
     QStringList alreadyDone;  // results an earlier run finished the same way, left as they were
     QHash<QString, int> chapters;  // of each result produced or already done
     // Of a result whose outline had entries that got no chapter: why.

@@ -11,8 +11,9 @@ QString TitleOf(const BookInfo& info, const QString& document) {
     return info.title.isEmpty() ? StripExtension(FileNamePart(document)) : info.title;
 }
 
-BookInfo BookInfoFrom(const DocumentFacts& facts) {
+BookInfo BookInfoFrom(const DocumentFacts& facts, const QString& document) {
     BookInfo info;
+    info.pageFiles = PageFilesFrom(facts, document);
     info.read = facts.read;
     info.outlineCut = facts.outlineCut;
     for (const auto& [key, value] : facts.metadata) {
@@ -57,10 +58,7 @@ BookInfo BookInfoFrom(const DocumentFacts& facts) {
 
 BookInfo ReadBookInfo(Host& host, const QString& document, const QString& workFolder,
                       int stallSeconds) {
-    const DocumentFacts facts = ReadDocumentFacts(host, document, workFolder, stallSeconds);
-    BookInfo info = BookInfoFrom(facts);
-    info.pageFiles = PageFilesFrom(facts, document);
-    return info;
+    return BookInfoFrom(ReadDocumentFacts(host, document, workFolder, stallSeconds), document);
 }
 
 }  // namespace pv

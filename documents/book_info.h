@@ -27,7 +27,7 @@ struct BookInfo {
     int pageCount = 0;            // 0 when the pages could not be listed
     QList<OutlineEntry> outline;  // every entry, parents before their children, in order
     bool outlineCut = false;      // entries past the depth or count kept were left out
-    PageFiles pageFiles;          // which pages can be read (filled by ReadBookInfo)
+    PageFiles pageFiles;          // which pages can be read
 };
 
 // The document's title: its metadata's, else its file name without the extension.
@@ -41,6 +41,7 @@ BookInfo ReadBookInfo(Host& host, const QString& document, const QString& workFo
 
 // The facts as a book: metadata keys Title, Author and Language (or lang) in any case; an
 // entry's target "#12" is page 12, "#name" the page whose id is so, else the page titled so.
-BookInfo BookInfoFrom(const DocumentFacts& facts);
+// `document` is the path the facts were read from: an indirect document's page files are beside it.
+BookInfo BookInfoFrom(const DocumentFacts& facts, const QString& document);
 
 }  // namespace pv

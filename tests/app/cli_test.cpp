@@ -247,6 +247,31 @@ TEST_F(CliTest, ABatchKilledPartWayIsResumedWhereItStopped) {
     EXPECT_EQ(QFileInfo(out + "/three.mp3").lastModified(), thirdMade);
 }
 
+TEST_F(CliTest, ALaterRunKeepsAnotherBooksMp3AndNamesItsOwn) {
+    const QString out = makeFolder(QStringLiteral("out"));
+    const QString a = makeDocument(QStringLiteral("a/book.djvu"), {QStringLiteral("The lamp.")});
+    const QString b = makeDocument(QStringLiteral("b/book.djvu"), {QStringLiteral("The sea.")});
+    ASSERT_EQ(cli({QStringLiteral("-o"), out, a}).code, 0);
+    const QByteArray first = readFile(QStringLiteral("out/book.mp3"));
+
+    const QString second = out + QStringLiteral("/book (2).mp3");
+    const Result later = cli({QStringLiteral("-o"), out, b});
+    EXPECT_EQ(later.code, 0) << later.err.toStdString();
+    EXPECT_EQ(later.out, second + u'\n');
+    EXPECT_TRUE(later.err.contains("MP3 files made:\n" + second)) << later.err.toStdString();
+    EXPECT_TRUE(later.err.contains(b + " -> " + second));
+    EXPECT_EQ(readFile(QStringLiteral("out/book.mp3")), first) << "the other book's is kept";
+
+    const Result skipped = cli({QStringLiteral("--skip-done"), QStringLiteral("-o"), out, b});
+    EXPECT_EQ(skipped.out, "") << "its own earlier result is found under its number";
+    EXPECT_TRUE(skipped.err.contains("left as they are:\n" + second)) << skipped.err.toStdString();
+
+    const Result joined = cli({QStringLiteral("--joined"), QStringLiteral("-o"), out, a, b});
+    const Result other = cli({QStringLiteral("--joined"), QStringLiteral("-o"), out, b, a});
+    EXPECT_EQ(joined.out, out + "/Joined.mp3\n");
+    EXPECT_EQ(other.out, out + "/Joined (2).mp3\n") << "another order is another audiobook";
+}
+
 TEST_F(CliTest, QuietPrintsOnlyThePathsAndATerminalGetsOneLineInPlace) {
     const QString out = makeFolder(QStringLiteral("out"));
     const QString doc = path(QStringLiteral("tale.djvu"));

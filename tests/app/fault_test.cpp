@@ -121,10 +121,11 @@ TEST_F(FaultTest, EachFaultEndsWholeOrAbsentWithTheRealReason) {
          0, "",
          [this](const Result& r) {
              EXPECT_EQ(readFile(QStringLiteral("precious.txt")), "mine");
-             const QFileInfo mp3(out + QStringLiteral("/book.mp3"));
-             EXPECT_FALSE(mp3.isSymLink()) << "the link was replaced";
-             EXPECT_GT(test::DecodeMp3(mp3.filePath()).seconds(), 1.0);
-             EXPECT_EQ(r.out, mp3.filePath() + u'\n');
+             EXPECT_TRUE(QFileInfo(out + QStringLiteral("/book.mp3")).isSymLink())
+                 << "the link is someone else's and kept";
+             const QString mp3 = out + QStringLiteral("/book (2).mp3");
+             EXPECT_GT(test::DecodeMp3(mp3).seconds(), 1.0);
+             EXPECT_EQ(r.out, mp3 + u'\n');
          }},
         {"two documents that give one name",
          [this] {

@@ -6,6 +6,7 @@
 #include "conversion/mp3_encoding.h"
 #include "conversion/mp3_frames.h"
 #include "conversion/speech_to_wav.h"
+#include "platform/content_hash.h"
 #include "support/audio.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
@@ -67,11 +68,15 @@ TEST_F(AudioTagsTest, TheTagReadsBackWithItsChaptersAndTellsAWholeFileFromACutOn
     tags.track = 3;
     tags.trackCount = 12;
     tags.fingerprint = QStringLiteral("abc123");
+    tags.documentHash = QStringLiteral("0123456789abcdef0123456789abcdef");
+    tags.documentPath = QStringLiteral("/books/livre.djvu");
     tags.chapters = {{QStringLiteral("Pr\u00e9face"), 0, 0}, {QStringLiteral("One"), 1500, 0}};
     tags.lengthMs = 2900;
+    ContentHash audio;
     for (const QString& mp3 : mp3s) {
-        tags.audioBytes += QFileInfo(mp3).size();
+        tags.audioBytes += audio.addFile(mp3);
     }
+    tags.audioHash = audio.hex();
     const QString result = path(QStringLiteral("book.mp3"));
     JoinMp3Files(host, mp3s, result, RenderAudioTags(tags));
 
@@ -83,6 +88,9 @@ TEST_F(AudioTagsTest, TheTagReadsBackWithItsChaptersAndTellsAWholeFileFromACutOn
     EXPECT_EQ(back.track, 3);
     EXPECT_EQ(back.trackCount, 12);
     EXPECT_EQ(back.fingerprint, "abc123");
+    EXPECT_EQ(back.documentHash, tags.documentHash);
+    EXPECT_EQ(back.documentPath, tags.documentPath);
+    EXPECT_EQ(back.audioHash, tags.audioHash);
     ASSERT_EQ(back.chapters.size(), 2);
     EXPECT_EQ(back.chapters[0].title, QStringLiteral("Pr\u00e9face"));
     EXPECT_EQ(back.chapters[1].title, "One");
@@ -95,6 +103,15 @@ TEST_F(AudioTagsTest, TheTagReadsBackWithItsChaptersAndTellsAWholeFileFromACutOn
     EXPECT_EQ(finished.fingerprint, "abc123");
     EXPECT_EQ(finished.chapters, 2);
 
+    // Damaged in place: the same size, a byte of the audio changed.
+    const QByteArray made = readFile(QStringLiteral("book.mp3"));
+    QByteArray damaged = made;
+    damaged[made.size() - 500] = static_cast<char>(damaged[made.size() - 500] ^ 0x10);
+    writeFile(QStringLiteral("book.mp3"), damaged);
+    EXPECT_FALSE(ReadFinishedMp3(result).whole);
+    writeFile(QStringLiteral("book.mp3"), made);
+    EXPECT_TRUE(ReadFinishedMp3(result).whole);
+
     QFile cut(result);
     ASSERT_TRUE(cut.resize(cut.size() - 100));
     EXPECT_FALSE(ReadFinishedMp3(result).whole);
@@ -103,6 +120,36 @@ TEST_F(AudioTagsTest, TheTagReadsBackWithItsChaptersAndTellsAWholeFileFromACutOn
                  path(QStringLiteral("plain.mp3")));
     EXPECT_FALSE(ReadFinishedMp3(path(QStringLiteral("plain.mp3"))).whole) << "no tag of ours";
     EXPECT_FALSE(ReadFinishedMp3(path(QStringLiteral("missing.mp3"))).whole);
+}
+
+TEST_F(AudioTagsTest, AResultIsKnownByItsDocumentHashAlone) {
+    AudioTags tags;
+    tags.title = QStringLiteral("Ours");
+    tags.documentHash = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString ours = path(QStringLiteral("ours.mp3"));
+    JoinMp3Files(host, segments(), ours, RenderAudioTags(tags));
+    const QString link = path(QStringLiteral("link.mp3"));
+    ASSERT_TRUE(QFile::link(ours, link));
+    tags.documentHash.clear();
+    const QString unhashed = path(QStringLiteral("unhashed.mp3"));
+    JoinMp3Files(host, segments(), unhashed, RenderAudioTags(tags));
+    const struct {
+        QString file;
+        QString hash;
+        bool ours;
+    } cases[] = {
+        {ours, QStringLiteral("0123456789abcdef0123456789abcdef"), true},
+        {ours, QStringLiteral("fedcba9876543210fedcba9876543210"), false},
+        {ours, QString(), false},
+        {link, QStringLiteral("0123456789abcdef0123456789abcdef"), false},
+        {unhashed, QString(), false},
+        {writeFile(QStringLiteral("text.mp3"), "not audio at all"), QString(), false},
+        {path(QStringLiteral("missing.mp3")), QString(), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsResultOf(c.file, c.hash), c.ours)
+            << c.file.toStdString() << " " << c.hash.toStdString();
+    }
 }
 
 TEST_F(AudioTagsTest, NestedChaptersKeepTheirDepthsInTablesOfContents) {

@@ -254,17 +254,26 @@ TEST_F(ConversionRunTest, AResultIsNeverWrittenOverASourceOrReportedWhenNotWritt
     EXPECT_TRUE(
         host.messages.last().endsWith(odd + " (its MP3 file would replace a listed document)"));
 
-    // A folder standing where the result should go: the encoder cannot write it.
+    // A folder standing where the result should go is someone else's: kept, the result
+    // takes a name of its own.
     session->documents.clear();
     session->documents.add(makeDocument(QStringLiteral("blocked.djvu"), {kBread}));
     session->output.click(OutputOptions::ToFolder);
     makeFolder(QStringLiteral("out/blocked.mp3"));
     r = run();
-    EXPECT_TRUE(r.produced.isEmpty());
-    EXPECT_TRUE(
-        host.messages.last().contains("blocked.djvu (Cannot write " + outFolder + "/blocked.mp3"))
-        << host.messages.last().toStdString();
+    EXPECT_EQ(r.produced, QStringList{outFolder + "/blocked (2).mp3"});
     EXPECT_TRUE(QFileInfo(outFolder + "/blocked.mp3").isDir()) << "left as it was";
+
+    // A name that leaves no room for the temporary file beside it: nothing can be written.
+    const QString longName = QString(240, u'n');
+    session->documents.clear();
+    session->documents.add(makeDocument(longName + QStringLiteral(".djvu"), {kBread}));
+    r = run();
+    EXPECT_TRUE(r.produced.isEmpty());
+    EXPECT_TRUE(host.messages.last().contains(longName + ".djvu (Cannot write " + outFolder + u'/' +
+                                              longName + ".mp3"))
+        << host.messages.last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outFolder + u'/' + longName + ".mp3"));
 }
 
 TEST_F(ConversionRunTest, OddPathsReachTheToolsUnchanged) {
@@ -588,14 +597,14 @@ TEST_F(ChapterRunTest, AFinishedResultIsLeftAloneUntilItsDocumentOrSettingsChang
              f.resize(f.size() / 2);
          },
          true},
-        {"the document",
+        {"the document's time alone",
          [&] {
              QFile f(doc);
              f.open(QIODevice::ReadWrite);
              f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                            QFileDevice::FileModificationTime);
          },
-         true},
+         false},
         {"the skip choice", [&] { session->text.setSkipFinished(false); }, true},
     };
     for (const auto& c : cases) {

@@ -79,7 +79,7 @@ TEST(BookInfoFrom, TargetsNameAPageByNumberIdOrTitleAndKeysMatchInAnyCase) {
         "outline\t0\tEmpty\t\n"
         "end\n");
     ASSERT_TRUE(facts.read);
-    const BookInfo info = BookInfoFrom(facts);
+    const BookInfo info = BookInfoFrom(facts, QString());
     EXPECT_EQ(info.title, QStringLiteral("The Book"));
     EXPECT_EQ(info.author, QStringLiteral("Ann \"A.\" Lee"));
     EXPECT_EQ(info.language, QStringLiteral("de"));

@@ -1,0 +1,66 @@
+// Where a result goes: its folder and name, and whether an earlier run's file there is taken as
+// it is, replaced, or kept beside the new one.
+#include <QFileInfo>
+
+#include "base/path_utils.h"
+#include "conversion/audio_tags.h"
+#include "conversion/conversion_run.h"
+#include "conversion/output_options.h"
+#include "conversion/result_names.h"
+#include "conversion/text_options.h"
+#include "documents/document_list.h"
+#include "platform/file_probe.h"
+
+namespace pv {
+
+namespace {
+
+QString absolute(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+}  // namespace
+
+QString ConversionRun::claimResult(ResultNames& names, const QString& wanted, const QString& what) {
+    const QString documentHash = tags_.documentHash;
+    const QString result = names.claim(
+        wanted, [&documentHash](const QString& path) { return IsResultOf(path, documentHash); });
+    if (result != wanted) {
+        outcome_.renamed.append(what + QStringLiteral(" -> ") + result);
+    }
+    return result;
+}
+
+bool ConversionRun::alreadyFinished(const QString& result, const QString& fingerprint) {
+    if (!in_.text.skipFinished() || !IsOpenableFile(result)) {
+        return false;
+    }
+    const FinishedMp3 finished = ReadFinishedMp3(result);
+    if (!finished.whole || finished.fingerprint != fingerprint) {
+        return false;
+    }
+    outcome_.alreadyDone.append(result);
+    outcome_.chapters.insert(result, finished.chapters);
+    return true;
+}
+
+QString ConversionRun::resultPathFor(const QString& document, const QString& fileName) const {
+    // Beside the document, also when neither save option is selected.
+    const QString folder = in_.output.selected(OutputOptions::ToFolder) ? in_.output.outputFolder()
+                                                                        : FolderPart(document);
+    return folder.isEmpty() ? fileName : CollapseSeparators(folder + u'/' + fileName);
+}
+
+bool ConversionRun::wouldOverwriteADocument(const QString& result) const {
+    const QString target = absolute(result);
+    for (const QString& document : in_.documents.entries()) {
+        if (absolute(document) == target) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace pv
