@@ -22,8 +22,7 @@ QString DocumentContentHash(const QString& document, const DocumentFacts& facts)
     for (int page = 1; page <= pages.pageCount; ++page) {
         const QString& name = facts.pages[page - 1].id;
         // A damaged page file is hashed too: another damage is another document.
-        const qint64 pageBytes =
-            pages.missing.contains(name) ? -1 : hash.addFile(folder + name);
+        const qint64 pageBytes = pages.missing.contains(name) ? -1 : hash.addFile(folder + name);
         hash.add(name.toUtf8() + ' ' + QByteArray::number(pageBytes) + '\n');
     }
     return hash.hex();
