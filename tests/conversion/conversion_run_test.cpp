@@ -264,16 +264,14 @@ TEST_F(ConversionRunTest, AResultIsNeverWrittenOverASourceOrReportedWhenNotWritt
     EXPECT_EQ(r.produced, QStringList{outFolder + "/blocked (2).mp3"});
     EXPECT_TRUE(QFileInfo(outFolder + "/blocked.mp3").isDir()) << "left as it was";
 
-    // A name that leaves no room for the temporary file beside it: nothing can be written.
+    // A name near the file system's limit is written whole: the hidden name it is written under
+    // first is shortened to fit.
     const QString longName = QString(240, u'n');
     session->documents.clear();
     session->documents.add(makeDocument(longName + QStringLiteral(".djvu"), {kBread}));
     r = run();
-    EXPECT_TRUE(r.produced.isEmpty());
-    EXPECT_TRUE(host.messages.last().contains(longName + ".djvu (Cannot write " + outFolder + u'/' +
-                                              longName + ".mp3"))
-        << host.messages.last().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(outFolder + u'/' + longName + ".mp3"));
+    EXPECT_EQ(r.produced, QStringList{outFolder + u'/' + longName + ".mp3"});
+    EXPECT_GT(test::DecodeMp3(outFolder + u'/' + longName + ".mp3").seconds(), 1.0);
 }
 
 TEST_F(ConversionRunTest, OddPathsReachTheToolsUnchanged) {
