@@ -19,6 +19,7 @@
 #include "platform/program_folder.h"
 #include "platform/speech_engine.h"
 #include "platform/stop_signals.h"
+#include "session/library_options.h"
 #include "session/progress_printer.h"
 #include "session/session.h"
 #include "session/start_up.h"
@@ -113,6 +114,7 @@ void describeOptions(QCommandLineParser& args) {
          QStringLiteral("Print only the paths of the MP3 files written, and the reasons of any "
                         "failure.")},
     });
+    pv::AddLibraryOptions(args);
 }
 
 // The numbers and page ranges the options give; -1 (rate: -100) where an option is not given.
@@ -122,6 +124,7 @@ struct Numbers {
     int jobs = 0;
     std::array<int, 4> pauses{-1, -1, -1, -1};
     pv::PageRanges pages;
+    pv::LibraryRequest library;
 };
 
 // Nothing, after saying why, when options exclude each other or a number is out of range.
@@ -157,6 +160,11 @@ std::optional<Numbers> readNumbers(const QCommandLineParser& args) {
         }
         n.pages = *pages;
     }
+    const std::optional<pv::LibraryRequest> library = pv::ReadLibraryRequest(args);
+    if (!library) {
+        return std::nullopt;
+    }
+    n.library = *library;
     return n;
 }
 
@@ -268,14 +276,7 @@ bool printText(pv::Session& session, pv::ConsoleHost& host, QStringList& failure
 int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session& session,
             pv::ConsoleHost& host) {
     QStringList failures;
-    for (const QString& document : args.positionalArguments()) {
-        // A name that is not UTF-8 cannot be opened through the decoded text.
-        if (document.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(document)) {
-            failures.append(document + QStringLiteral(" (its name is not valid UTF-8)"));
-            continue;
-        }
-        session.documents.add(QFileInfo(document).absoluteFilePath());
-    }
+    pv::AddRequestedDocuments(numbers.library, session, failures);
     if (session.documents.count() == 0) {
         for (const QString& line : failures) {
             host.failure(line);
@@ -293,14 +294,18 @@ int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session&
         // Each path as soon as its file is whole, so a pipe can start on it during a long batch.
         const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
         int failed = 0;
+        QStringList reportFailures;
         const pv::RunOutcome outcome =
             session
-                .newConversionRun(numbers.jobs,
-                                  [end, &failed](const QString& produced) {
-                                      printLine(produced.toUtf8(), end, failed);
-                                  })
+                .newConversionRun(
+                    numbers.jobs,
+                    [end, &failed](const QString& produced) {
+                        printLine(produced.toUtf8(), end, failed);
+                    },
+                    pv::ReportTo(args.value(QStringLiteral("report")), reportFailures))
                 .start();
         allDone = outputReached(host, failed) && outcome.complete();
+        failures += reportFailures;
         if (args.isSet(QStringLiteral("timing"))) {
             host.note(QStringLiteral("longest event-pump gap: %1 ms").arg(host.longestPumpGap()));
         }
@@ -333,7 +338,7 @@ std::optional<Numbers> parse(QCommandLineParser& args, QCoreApplication& app) {
     }
     std::optional<Numbers> numbers = readNumbers(args);
     if (numbers && !args.isSet(QStringLiteral("list-voices")) &&
-        args.positionalArguments().isEmpty()) {
+        args.positionalArguments().isEmpty() && !pv::NamesDocumentsOtherwise(args)) {
         std::fputs("pagevoice-cli: no documents given (see --help)\n", stderr);
         return std::nullopt;
     }
@@ -364,6 +369,9 @@ int run(const QCommandLineParser& args, const Numbers& numbers, pv::ConsoleHost&
     }
     if (!applyOptions(args, numbers, session)) {
         return kUsageError;
+    }
+    if (!pv::MakeOutputFolder(args, args.isSet(QStringLiteral("quiet")))) {
+        return kFailure;
     }
     return convert(args, numbers, session, host);
 }

@@ -1,5 +1,6 @@
 #include "conversion/audio_making.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
@@ -174,6 +175,9 @@ QString AudioMaking::publish(const QString& result, const QList<EncodedSegment>&
         tags.audioHash = audio.hex();
         // What a killed run left beside the result goes before this one is written.
         const QString folder = FolderPart(result);
+        if (!folder.isEmpty() && !QDir().mkpath(folder)) {
+            throw AppError::cannotWrite(folder, QStringLiteral("the folder cannot be made"));
+        }
         ReplacingFile::RemoveLeftovers(folder.isEmpty() ? QStringLiteral(".") : folder);
         JoinMp3Files(frame_.host, files, result, RenderAudioTags(tags));
     };

@@ -1,5 +1,7 @@
 #include "conversion/conversion_run.h"
 
+#include <QElapsedTimer>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -16,6 +18,7 @@
 #include "base/stop_request.h"
 #include "conversion/document_identity.h"
 #include "conversion/document_reading.h"
+#include "conversion/document_record.h"
 #include "conversion/fingerprint.h"
 #include "conversion/output_options.h"
 #include "conversion/result_names.h"
@@ -244,17 +247,29 @@ void ConversionRun::eachDocumentMode() {
     ResultNames names;
     for (int i = 1; i <= in_.documents.count(); ++i) {
         const QString document = in_.documents.textAt(i);
-        if (!beginDocument(i, document, true)) {
-            continue;
+        const OutcomeSizes before = OutcomeSizes::Of(outcome_);
+        QElapsedTimer took;
+        took.start();
+        tags_ = AudioTags{};
+        eachDocument(i, document, names);
+        if (cx_.documentDone) {
+            cx_.documentDone(RecordOf(document, outcome_, before, tags_.lengthMs / 1000.0,
+                                      took.elapsed() / 1000.0));
         }
-        const QString wanted = resultPathFor(
-            document, StripExtension(FileNamePart(document)) + QStringLiteral(".mp3"));
-        if (wouldOverwriteADocument(wanted)) {
-            notProduced(document, QStringLiteral("its MP3 file would replace a listed document"));
-            continue;
-        }
-        convertDocument(i, document, wanted, names);
     }
+}
+
+void ConversionRun::eachDocument(int row, const QString& document, ResultNames& names) {
+    if (!beginDocument(row, document, true)) {
+        return;
+    }
+    const QString wanted =
+        resultPathFor(document, StripExtension(FileNamePart(document)) + QStringLiteral(".mp3"));
+    if (wouldOverwriteADocument(wanted)) {
+        notProduced(document, QStringLiteral("its MP3 file would replace a listed document"));
+        return;
+    }
+    convertDocument(row, document, wanted, names);
 }
 
 void ConversionRun::convertDocument(int row, const QString& document, const QString& wanted,

@@ -31,6 +31,7 @@ class TextOptions;
 class VoiceList;
 struct BookInfo;
 struct DocumentFacts;
+struct DocumentRecord;
 
 // What a run converts, and how it sounds. The pause counts are read from the store.
 struct ConversionInputs {
@@ -42,6 +43,9 @@ struct ConversionInputs {
     const SettingsStore& store;
     const TextOptions& text;
     const PageRanges& pages;
+    // A library's root: each result goes to the output folder's copy of its document's folder
+    // below it. "" for none.
+    QString mirrorRoot = {};
 };
 
 // Whom a run reports to, and what it works with.
@@ -55,6 +59,8 @@ struct ConversionContext {
     int jobs = 0;  // encoders and speakers at once; 0: one per core
     // Told of each MP3 file as soon as it is in place, whole.
     std::function<void(const QString& result)> produced = {};
+    // Told what became of each document, as soon as it is done (one result per document mode).
+    std::function<void(const DocumentRecord&)> documentDone = {};
 };
 
 // "Start Converting": walks the document list and turns each document into an MP3 file (or all
@@ -87,6 +93,7 @@ class ConversionRun {
                            const QList<PlannedChapter>& chapters, const QString& text,
                            QString* missingPages);
     void eachDocumentMode();
+    void eachDocument(int row, const QString& document, ResultNames& names);
     void convertDocument(int row, const QString& document, const QString& wanted,
                          ResultNames& names);
     void allInOneMode();

@@ -1,5 +1,6 @@
 // Where a result goes: its folder and name, and whether an earlier run's file there is taken as
 // it is, replaced, or kept beside the new one.
+#include <QDir>
 #include <QFileInfo>
 
 #include "base/path_utils.h"
@@ -9,6 +10,7 @@
 #include "conversion/result_names.h"
 #include "conversion/text_options.h"
 #include "documents/document_list.h"
+#include "documents/library_selection.h"
 #include "platform/file_probe.h"
 
 namespace pv {
@@ -48,8 +50,16 @@ bool ConversionRun::alreadyFinished(const QString& result, const QString& finger
 
 QString ConversionRun::resultPathFor(const QString& document, const QString& fileName) const {
     // Beside the document, also when neither save option is selected.
-    const QString folder = in_.output.selected(OutputOptions::ToFolder) ? in_.output.outputFolder()
-                                                                        : FolderPart(document);
+    const bool toFolder = in_.output.selected(OutputOptions::ToFolder);
+    QString folder = toFolder ? in_.output.outputFolder() : FolderPart(document);
+    // A library's tree is mirrored below the output folder, so names never collide and never
+    // depend on what else is converted.
+    if (toFolder && !in_.mirrorRoot.isEmpty()) {
+        const QString below = RelativeToRoot(QFileInfo(document).absolutePath(), in_.mirrorRoot);
+        if (below != u"." && QDir::isRelativePath(below)) {
+            folder += u'/' + below;
+        }
+    }
     return folder.isEmpty() ? fileName : CollapseSeparators(folder + u'/' + fileName);
 }
 

@@ -49,11 +49,12 @@ class Session {
     // A conversion of the list as it stands, with the current choices.
     // `jobs` encoders at once; 0 for one per core.
     // `produced` hears of each MP3 file as soon as it is in place.
-    ConversionRun newConversionRun(int jobs = 0,
-                                   std::function<void(const QString&)> produced = {}) {
+    ConversionRun newConversionRun(int jobs = 0, std::function<void(const QString&)> produced = {},
+                                   std::function<void(const DocumentRecord&)> documentDone = {}) {
         return ConversionRun(
-            {documents, output, voices, volume, rate, store, text, pages},
-            {host, engine, progress, state, stop, paths.tempFolder, jobs, std::move(produced)});
+            {documents, output, voices, volume, rate, store, text, pages, mirrorRoot},
+            {host, engine, progress, state, stop, paths.tempFolder, jobs, std::move(produced),
+             std::move(documentDone)});
     }
 
     SettingsStore& store;
@@ -72,7 +73,8 @@ class Session {
     OutputOptions output;
     TextOptions text;
     VoiceList voices;
-    PageRanges pages;  // every page unless the command line names some
+    PageRanges pages;    // every page unless the command line names some
+    QString mirrorRoot;  // the library whose tree the output folder mirrors; "" for none
 };
 
 }  // namespace pv
