@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QThread>
@@ -13,6 +14,7 @@
 #include "base/run_and_wait.h"
 #include "conversion/audio_tags.h"
 #include "conversion/chapter_clock.h"
+#include "conversion/info_frame.h"
 #include "conversion/mp3_encoding.h"
 #include "conversion/run_frame.h"
 #include "conversion/segment_encoder.h"
@@ -29,6 +31,18 @@ namespace {
 
 constexpr int kSegmentSeconds = 20;  // audio per encoder job
 constexpr int kSampleRate = 22050;
+constexpr int kFrameHeaderBytes = 4;
+
+// The header of the stream's first frame: the start of the first segment that holds one.
+QByteArray FirstFrameHeader(const QStringList& files) {
+    for (const QString& file : files) {
+        QFile segment(file);
+        if (segment.open(QIODevice::ReadOnly) && segment.size() >= kFrameHeaderBytes) {
+            return segment.read(kFrameHeaderBytes);
+        }
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -68,7 +82,7 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock,
     QHash<QString, EncodedSegment> encoded;
     const auto collect = [&] {
         for (const SegmentEncoder::Segment& s : encoder.takeFinished()) {
-            encoded.insert(s.mp3, {s.mp3, s.frames * s.samplesPerFrame});
+            encoded.insert(s.mp3, {s.mp3, s.frames, s.samplesPerFrame, s.delay, s.padding});
         }
     };
     int piece = 0;
@@ -132,7 +146,7 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock,
         failure = encoder.failure();
     }
     for (const QString& mp3 : order) {
-        segments.append(encoded.value(mp3, {mp3, 0}));
+        segments.append(encoded.value(mp3, {mp3}));
     }
     return failure;
 }
@@ -163,11 +177,16 @@ QString AudioMaking::publish(const QString& result, const QList<EncodedSegment>&
         const ChapterClock::Timing timing = clock.time(segments, kSampleRate);
         tags.chapters = timing.chapters;
         tags.lengthMs = timing.lengthMs;
-        tags.audioBytes = timing.audioBytes;
         QStringList files;
-        ContentHash audio;  // the bytes after the tag, as the result will hold them
         for (const EncodedSegment& segment : segments) {
             files.append(segment.mp3);
+        }
+        const QByteArray info = InfoFrame({FirstFrameHeader(files), timing.frames,
+                                           timing.audioBytes, timing.delay, timing.padding});
+        tags.audioBytes = info.size() + timing.audioBytes;
+        ContentHash audio;  // the bytes after the tag, as the result will hold them
+        audio.add(info);
+        for (const EncodedSegment& segment : segments) {
             if (audio.addFile(segment.mp3) < 0) {
                 throw AppError::cannotRead(segment.mp3, QStringLiteral("it cannot be read"));
             }
@@ -179,7 +198,7 @@ QString AudioMaking::publish(const QString& result, const QList<EncodedSegment>&
             throw AppError::cannotWrite(folder, QStringLiteral("the folder cannot be made"));
         }
         ReplacingFile::RemoveLeftovers(folder.isEmpty() ? QStringLiteral(".") : folder);
-        JoinMp3Files(frame_.host, files, result, RenderAudioTags(tags));
+        JoinMp3Files(frame_.host, files, result, RenderAudioTags(tags) + info);
     };
     Procedure& proc = *frame_.proc;
     const bool published = long_ ? proc.step([&] {

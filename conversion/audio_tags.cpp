@@ -36,18 +36,24 @@ QString fromTag(const TagLib::String& text) {
     return QString::fromUtf8(text.toCString(true));
 }
 
-void addText(TagLib::ID3v2::Tag& tag, const char* id, const QString& text) {
-    if (text.isEmpty()) {
-        return;
-    }
-    auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, TagLib::String::UTF8);
+// ID3v2.3 has no UTF-8: every text is UTF-16, which every reader of v2.3 knows.
+constexpr TagLib::String::Type kEncoding = TagLib::String::UTF16;
+
+TagLib::ID3v2::TextIdentificationFrame* textFrame(const char* id, const QString& text) {
+    auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, kEncoding);
     frame->setText(toTag(text));
-    tag.addFrame(frame);
+    return frame;
+}
+
+void addText(TagLib::ID3v2::Tag& tag, const char* id, const QString& text) {
+    if (!text.isEmpty()) {
+        tag.addFrame(textFrame(id, text));
+    }
 }
 
 void addUserText(TagLib::ID3v2::Tag& tag, const char* key, const QString& value) {
     tag.addFrame(new TagLib::ID3v2::UserTextIdentificationFrame(
-        key, TagLib::StringList(toTag(value)), TagLib::String::UTF8));
+        key, TagLib::StringList(toTag(value)), kEncoding));
 }
 
 QString userText(TagLib::ID3v2::Tag* tag, const char* key) {
@@ -66,51 +72,20 @@ TagLib::ByteVector chapterId(qsizetype index) {
     return TagLib::ByteVector(QByteArray("chp" + QByteArray::number(index)).constData());
 }
 
-TagLib::ByteVector tableId(qsizetype index) {
-    return TagLib::ByteVector(QByteArray("toc" + QByteArray::number(index)).constData());
+// One ordered top-level table lists every chapter in order: players show a single list, and
+// nested tables are shown by few of them and hide the chapters under them in others.
+void addTable(TagLib::ID3v2::Tag& tag, qsizetype count) {
+    auto* toc = new TagLib::ID3v2::TableOfContentsFrame(TagLib::ByteVector(kTableOfContents));
+    toc->setIsTopLevel(true);
+    toc->setIsOrdered(true);
+    for (qsizetype i = 0; i < count; ++i) {
+        toc->addChildElement(chapterId(i));
+    }
+    tag.addFrame(toc);
 }
 
-// The tables of contents: the top one lists the top chapters; each chapter with chapters under it
-// is followed in its table by a table of its own.
-void addTables(TagLib::ID3v2::Tag& tag, const QList<Chapter>& chapters) {
-    const qsizetype count = chapters.size();
-    QList<QList<qsizetype>> under(count + 1);  // [count]: the top
-    QList<qsizetype> open;                     // the chapters the next one may belong to
-    for (qsizetype i = 0; i < count; ++i) {
-        while (!open.isEmpty() && chapters[open.last()].depth >= chapters[i].depth) {
-            open.removeLast();
-        }
-        under[open.isEmpty() ? count : open.last()].append(i);
-        open.append(i);
-    }
-    const auto table = [&](qsizetype owner) {
-        const bool top = owner == count;
-        auto* toc = new TagLib::ID3v2::TableOfContentsFrame(
-            top ? TagLib::ByteVector(kTableOfContents) : tableId(owner));
-        toc->setIsTopLevel(top);
-        toc->setIsOrdered(true);
-        if (!top) {
-            auto* title = new TagLib::ID3v2::TextIdentificationFrame("TIT2", TagLib::String::UTF8);
-            title->setText(toTag(chapters[owner].title));
-            toc->addEmbeddedFrame(title);
-        }
-        for (const qsizetype child : under[owner]) {
-            toc->addChildElement(chapterId(child));
-            if (!under[child].isEmpty()) {
-                toc->addChildElement(tableId(child));
-            }
-        }
-        tag.addFrame(toc);
-    };
-    table(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        if (!under[i].isEmpty()) {
-            table(i);
-        }
-    }
-}
-
-// Each chapter's depth, from the tables of contents read from the top one down.
+// Each chapter's depth, from the tables of contents read from the top one down: files of
+// earlier versions nest a table under each chapter that has chapters under it.
 QHash<QByteArray, int> chapterDepths(TagLib::ID3v2::Tag* tag) {
     QHash<QByteArray, int> depths;
     QSet<QByteArray> seen;  // a table listed twice, or inside itself, is read once
@@ -143,6 +118,21 @@ void readTag(const QString& path, const std::function<void(TagLib::ID3v2::Tag*)>
     }
 }
 
+QString firstText(TagLib::ID3v2::Tag* tag, const char* id) {
+    const auto& frames = tag->frameListMap()[id];
+    return frames.isEmpty() ? QString() : fromTag(frames.front()->toString());
+}
+
+// "3/12" into 3 and 12; 0 for what is not there.
+void readTrack(TagLib::ID3v2::Tag* tag, int& track, int& trackCount) {
+    const auto& frames = tag->frameListMap()["TRCK"];
+    if (!frames.isEmpty()) {
+        const QStringList parts = fromTag(frames.front()->toString()).split(u'/');
+        track = parts.value(0).toInt();
+        trackCount = parts.value(1).toInt();
+    }
+}
+
 unsigned int clampMs(qint64 ms) {
     return static_cast<unsigned int>(std::clamp<qint64>(ms, 0, 0xFFFFFFFEll));
 }
@@ -154,9 +144,11 @@ QByteArray RenderAudioTags(const AudioTags& tags) {
     addText(tag, "TIT2", tags.title);
     addText(tag, "TPE1", tags.artist);
     addText(tag, "TALB", tags.album);
+    addText(tag, "TPE2", tags.albumArtist);
+    addText(tag, "TCOM", tags.narrator);
     addText(tag, "TCON", QString::fromLatin1(kGenre));
     if (!tags.languages.isEmpty()) {
-        auto* languages = new TagLib::ID3v2::TextIdentificationFrame("TLAN", TagLib::String::UTF8);
+        auto* languages = new TagLib::ID3v2::TextIdentificationFrame("TLAN", kEncoding);
         TagLib::StringList codes;
         for (const QString& code : tags.languages) {
             codes.append(toTag(code));
@@ -168,7 +160,7 @@ QByteArray RenderAudioTags(const AudioTags& tags) {
         addText(tag, "TRCK", QStringLiteral("%1/%2").arg(tags.track).arg(tags.trackCount));
     }
     if (!tags.comment.isEmpty()) {
-        auto* comment = new TagLib::ID3v2::CommentsFrame(TagLib::String::UTF8);
+        auto* comment = new TagLib::ID3v2::CommentsFrame(kEncoding);
         comment->setLanguage("eng");
         comment->setText(toTag(tags.comment));
         tag.addFrame(comment);
@@ -184,18 +176,17 @@ QByteArray RenderAudioTags(const AudioTags& tags) {
             const Chapter& chapter = tags.chapters[i];
             const qint64 end =
                 i + 1 < tags.chapters.size() ? tags.chapters[i + 1].startMs : tags.lengthMs;
-            auto* title = new TagLib::ID3v2::TextIdentificationFrame("TIT2", TagLib::String::UTF8);
-            title->setText(toTag(chapter.title));
             // No byte offsets: players go by the times.
             auto* frame = new TagLib::ID3v2::ChapterFrame(chapterId(i), clampMs(chapter.startMs),
                                                           clampMs(std::max(end, chapter.startMs)),
                                                           0xFFFFFFFF, 0xFFFFFFFF);
-            frame->addEmbeddedFrame(title);
+            frame->addEmbeddedFrame(textFrame("TIT2", chapter.title));
             tag.addFrame(frame);
         }
-        addTables(tag, tags.chapters);
+        addTable(tag, tags.chapters.size());
     }
-    return bytesOf(tag.render(TagLib::ID3v2::v4));
+    // Version 2.3: players built on ffmpeg drop v2.4 texts of 128 bytes or more.
+    return bytesOf(tag.render(TagLib::ID3v2::v3));
 }
 
 AudioTags ReadAudioTags(const QString& path) {
@@ -204,6 +195,8 @@ AudioTags ReadAudioTags(const QString& path) {
         tags.title = fromTag(tag->title());
         tags.artist = fromTag(tag->artist());
         tags.album = fromTag(tag->album());
+        tags.albumArtist = firstText(tag, "TPE2");
+        tags.narrator = firstText(tag, "TCOM");
         tags.comment = fromTag(tag->comment());
         tags.fingerprint = userText(tag, kFingerprintKey);
         tags.documentHash = userText(tag, kDocumentHashKey);
@@ -218,12 +211,7 @@ AudioTags ReadAudioTags(const QString& path) {
                 tags.languages.append(fromTag(code));
             }
         }
-        const auto& track = tag->frameListMap()["TRCK"];
-        if (!track.isEmpty()) {
-            const QStringList parts = fromTag(track.front()->toString()).split(u'/');
-            tags.track = parts.value(0).toInt();
-            tags.trackCount = parts.value(1).toInt();
-        }
+        readTrack(tag, tags.track, tags.trackCount);
         const QHash<QByteArray, int> depths = chapterDepths(tag);
         for (TagLib::ID3v2::Frame* frame : tag->frameListMap()["CHAP"]) {
             auto* chapter = dynamic_cast<TagLib::ID3v2::ChapterFrame*>(frame);
@@ -248,6 +236,7 @@ FinishedMp3 ReadFinishedMp3(const QString& path) {
     readTag(path, [&](TagLib::ID3v2::Tag* tag) {
         finished.fingerprint = userText(tag, kFingerprintKey);
         finished.chapters = static_cast<int>(tag->frameListMap()["CHAP"].size());
+        readTrack(tag, finished.track, finished.trackCount);
         bool sized = false;
         const qint64 audioBytes = userText(tag, kAudioBytesKey).toLongLong(&sized);
         tagBytes = tag->header()->completeTagSize();

@@ -11,13 +11,17 @@ namespace pv {
 struct Chapter {
     QString title;
     qint64 startMs = 0;
-    int depth = 0;  // 0 at the top; a chapter belongs to the last one before it that is higher
+    // 0 at the top; a chapter belongs to the last one before it that is higher. Not written
+    // (players show one flat list); read from the nested tables of earlier files.
+    int depth = 0;
 };
 
-// What an MP3 file says about itself in its ID3v2.4 tag.
+// What an MP3 file says about itself in its ID3v2.3 tag.
 struct AudioTags {
     QString title;
-    QString artist;  // left out when empty
+    QString artist;       // left out when empty
+    QString albumArtist;  // the same; players group a book's files by it
+    QString narrator;     // the voice's name, as the composer (players show no narrator)
     QString album;
     QString comment;        // names the source
     QStringList languages;  // of the speech, ISO 639-2 ("deu"); none when not known
@@ -34,21 +38,22 @@ struct AudioTags {
 
 inline constexpr char kGenre[] = "Audiobook";
 
-// The tag, ready to be written at the start of the file: title, artist, album, genre, track, a
-// comment, the fingerprint, the document's hash and path, the audio's size and hash as user text
-// frames, and a chapter frame for each
-// chapter (it ends where the next one starts, so players see one after another). The tables of
-// contents follow the depths: an ordered top-level one lists the top chapters, and a chapter with
-// chapters under it is followed in its table by a table of its own, titled like it.
+// The ID3v2.3 tag (texts in UTF-16), ready to be written at the start of the file: title,
+// artist, album, genre, track, a comment, the fingerprint, the document's hash and path, the
+// audio's size and hash as user text frames, and a chapter frame for each chapter (it ends where
+// the next one starts, so players see one after another), all listed in order by one ordered
+// top-level table of contents.
 QByteArray RenderAudioTags(const AudioTags& tags);
 
 // What a finished MP3 file from an earlier run says: whether it is whole (its audio as long as
 // its tag says, and the same bytes: their hash is read again) and the fingerprint and chapter
-// count it was made with.
+// count it was made with, and its track number.
 struct FinishedMp3 {
     bool whole = false;
     QString fingerprint;
     int chapters = 0;
+    int track = 0;
+    int trackCount = 0;
 };
 FinishedMp3 ReadFinishedMp3(const QString& path);
 

@@ -59,13 +59,19 @@ void ChapterClock::spoken(int mark, const QString& mp3, qint64 sample) {
 ChapterClock::Timing ChapterClock::time(const QList<EncodedSegment>& segments,
                                         int sampleRate) const {
     Timing timing;
-    QHash<QString, qint64> startOf;  // in samples
-    qint64 samples = 0;
+    QHash<QString, qint64> startOf;  // in samples as heard
+    qint64 frameSamples = 0;
     for (const EncodedSegment& segment : segments) {
-        startOf.insert(segment.mp3, samples);
-        samples += segment.samples;
+        if (segment.frames > 0 && timing.frames == 0) {
+            timing.delay = segment.delay;
+        }
+        startOf.insert(segment.mp3, frameSamples + segment.delay - timing.delay);
+        frameSamples += segment.samples();
+        timing.frames += segment.frames;
+        timing.padding = segment.frames > 0 ? segment.padding : timing.padding;
         timing.audioBytes += QFileInfo(segment.mp3).size();
     }
+    const qint64 samples = std::max<qint64>(0, frameSamples - timing.delay - timing.padding);
     const auto ms = [sampleRate](qint64 at) { return sampleRate > 0 ? at * 1000 / sampleRate : 0; };
     // Where each chapter's mark was first spoken. A mark in a segment that held no audio falls at
     // the end.

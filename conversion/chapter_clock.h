@@ -11,10 +11,14 @@
 
 namespace pv {
 
-// An encoded segment of a result: its file and how many samples its frames hold.
+// An encoded segment of a result: its file, its frames and the encoder's silence in them.
 struct EncodedSegment {
     QString mp3;
-    qint64 samples = 0;
+    qint64 frames = 0;
+    int samplesPerFrame = 0;
+    int delay = 0;    // before the first sample spoken
+    int padding = 0;  // after the last
+    qint64 samples() const { return frames * samplesPerFrame; }
 };
 
 // Where the chapters of one result start in its audio. Each chapter gets a mark in the text; the
@@ -42,9 +46,15 @@ class ChapterClock {
     struct Timing {
         QList<Chapter> chapters;  // every chapter added, in that order, with its start time
         qint64 lengthMs = 0;
-        qint64 audioBytes = 0;
+        qint64 audioBytes = 0;  // of the segments
+        qint64 frames = 0;
+        int delay = 0;    // of the first segment: what a gapless player cuts at the start
+        int padding = 0;  // of the last one: cut at the end
     };
-    // From the segments' lengths, in the order they are joined: nothing is measured.
+    // From the segments' lengths, in the order they are joined: nothing is measured. Times are
+    // those of a player that cuts the stream's first delay and last padding (as the Info frame
+    // before the segments asks): a sample spoken at `n` of a segment is heard at the samples
+    // of the frames before it, plus its segment's delay, less the first delay.
     Timing time(const QList<EncodedSegment>& segments, int sampleRate) const;
 
   private:

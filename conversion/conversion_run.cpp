@@ -283,7 +283,7 @@ void ConversionRun::convertDocument(int row, const QString& document, const QStr
     tags_.documentPath = QFileInfo(document).absoluteFilePath();
     tags_.fingerprint = ConversionFingerprint(tags_.documentHash, settingsText(false));
     const QString result = claimResult(names, wanted, document);
-    if (alreadyFinished(result, tags_.fingerprint)) {
+    if (alreadyFinished(result, tags_.fingerprint, row, in_.documents.count())) {
         return;
     }
     clock_.restart();
@@ -299,6 +299,8 @@ void ConversionRun::convertDocument(int row, const QString& document, const QStr
     }
     tags_.title = TitleOf(info, document);
     tags_.artist = info.author;
+    tags_.albumArtist = info.author;
+    tags_.narrator = shaped.voice.voice.displayName;
     tags_.album = tags_.title;
     tags_.comment = QStringLiteral("Spoken from ") + FileNamePart(document);
     tags_.track = row;

@@ -105,8 +105,10 @@ class ConversionRun {
     void printDocuments(QIODevice& out);
     // What the fingerprint holds besides the documents.
     QString settingsText(bool joined) const;
-    // An MP3 file an earlier run finished from the same documents the same way: noted as done.
-    bool alreadyFinished(const QString& result, const QString& fingerprint);
+    // An MP3 file an earlier run finished from the same documents the same way: noted as done,
+    // its track number brought up to date (`track` 0: the result has none).
+    bool alreadyFinished(const QString& result, const QString& fingerprint, int track = 0,
+                         int trackCount = 0);
     // Converts the parts, in order, into `result`; records and returns whether the MP3 was made.
     bool convertInto(const QString& result, const QString& what, const QList<SpokenPart>& parts,
                      const QString& spokenAs);

@@ -199,6 +199,14 @@ void ConversionRun::allInOneMode() {
                                                   .arg(joined.titles.first())
                                                   .arg(joined.titles.size() - 1);
     tags_.artist = joined.authors.size() == 1 ? *joined.authors.cbegin() : QString();
+    tags_.albumArtist = tags_.artist;
+    QStringList narrators;
+    for (const SpokenPart& part : joined.parts) {
+        if (!narrators.contains(part.voice.voice.displayName)) {
+            narrators.append(part.voice.voice.displayName);
+        }
+    }
+    tags_.narrator = narrators.join(QStringLiteral("; "));
     tags_.album = tags_.title;
     tags_.comment = QStringLiteral("Spoken from ") + namesOf(joined.spoken);
     tags_.languages = joined.languages;

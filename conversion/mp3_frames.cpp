@@ -18,14 +18,9 @@ constexpr std::array<int, 16> kMpeg2Rates{0,  8,  16, 24,  32,  40,  48,  56,
                                           64, 80, 96, 112, 128, 144, 160, 0};
 constexpr std::array<int, 3> kMpeg1SampleRates{44100, 48000, 32000};
 
-struct Frame {
-    int bytes = 0;
-    int samples = 0;
-    int sampleRate = 0;
-};
+}  // namespace
 
-// The Layer III frame whose header starts at `h`; bytes == 0 when it is none.
-Frame frameAt(const unsigned char* h) {
+Mp3Frame ReadFrameHeader(const unsigned char* h) {
     if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0 || ((h[1] >> 1) & 3) != 1) {
         return {};
     }
@@ -44,8 +39,10 @@ Frame frameAt(const unsigned char* h) {
     const int sampleRate = kMpeg1SampleRates[sampleIndex] / divisor;
     const int padding = (h[2] >> 1) & 1;
     const int samples = mpeg1 ? 1152 : 576;
-    return {samples / 8 * bitRate / sampleRate + padding, samples, sampleRate};
+    return {samples / 8 * bitRate / sampleRate + padding, samples, sampleRate, bitRate / 1000};
 }
+
+namespace {
 
 // The bytes of an ID3v2 tag at the start, header included; 0 when there is none.
 qint64 tagBytes(QFile& file) {
@@ -84,8 +81,8 @@ Mp3Length MeasureMp3(const QString& path) {
                 break;
             }
         }
-        const Frame frame =
-            frameAt(reinterpret_cast<const unsigned char*>(block.constData()) + (at - blockAt));
+        const Mp3Frame frame = ReadFrameHeader(
+            reinterpret_cast<const unsigned char*>(block.constData()) + (at - blockAt));
         if (frame.bytes <= 0 || at + frame.bytes > file.size()) {
             break;
         }

@@ -4,11 +4,14 @@
 #include <QFileInfo>
 
 #include "base/path_utils.h"
+#include "base/procedure.h"
 #include "conversion/audio_tags.h"
 #include "conversion/conversion_run.h"
 #include "conversion/output_options.h"
 #include "conversion/result_names.h"
+#include "conversion/run_frame.h"
 #include "conversion/text_options.h"
+#include "conversion/track_retag.h"
 #include "documents/document_list.h"
 #include "documents/library_selection.h"
 #include "platform/file_probe.h"
@@ -35,13 +38,19 @@ QString ConversionRun::claimResult(ResultNames& names, const QString& wanted, co
     return result;
 }
 
-bool ConversionRun::alreadyFinished(const QString& result, const QString& fingerprint) {
+bool ConversionRun::alreadyFinished(const QString& result, const QString& fingerprint, int track,
+                                    int trackCount) {
     if (!in_.text.skipFinished() || !IsOpenableFile(result)) {
         return false;
     }
     const FinishedMp3 finished = ReadFinishedMp3(result);
     if (!finished.whole || finished.fingerprint != fingerprint) {
         return false;
+    }
+    // The same audio, numbered as this run lists its document: only the tag is written. A
+    // failure is reported by the guard, and the file stays as it was.
+    if (track > 0 && (finished.track != track || finished.trackCount != trackCount)) {
+        frame_->proc->step([&] { RetagTrack(result, track, trackCount); });
     }
     outcome_.alreadyDone.append(result);
     outcome_.chapters.insert(result, finished.chapters);

@@ -1,5 +1,11 @@
 #include "conversion/audio_tags.h"
 
+#include <taglib/chapterframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tableofcontentsframe.h>
+#include <taglib/textidentificationframe.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,6 +19,10 @@
 
 namespace pv {
 namespace {
+
+QByteArray bytesOf(const TagLib::ByteVector& bytes) {
+    return {bytes.data(), static_cast<qsizetype>(bytes.size())};
+}
 
 class AudioTagsTest : public test::ScratchTest {
   protected:
@@ -152,29 +162,91 @@ TEST_F(AudioTagsTest, AResultIsKnownByItsDocumentHashAlone) {
     }
 }
 
-TEST_F(AudioTagsTest, NestedChaptersKeepTheirDepthsInTablesOfContents) {
-    const QStringList mp3s = segments();
+TEST_F(AudioTagsTest, EveryChapterIsInOneOrderedTopTableOfAVersion23Tag) {
     AudioTags tags;
-    tags.title = QStringLiteral("Nested");
+    // 200 characters, many of them two bytes in UTF-8: far past the 128 bytes some players drop.
+    const QString longTitle = QString(100, QChar(0x00e9)) + QString(100, u'x');
+    tags.title = longTitle;
+    tags.album = longTitle;
+    tags.languages = {QStringLiteral("eng"), QStringLiteral("deu")};
     // A book: part, two chapters (the second with a section), another part, and a chapter
     // that starts deeper than the one before it.
     const QList<int> depths{0, 1, 1, 2, 0, 2};
     for (qsizetype i = 0; i < depths.size(); ++i) {
-        tags.chapters.append({QStringLiteral("c%1").arg(i), 100 * i, depths[i]});
+        tags.chapters.append(
+            {i == 3 ? longTitle : QStringLiteral("c%1").arg(i), 100 * i, depths[i]});
     }
     tags.lengthMs = 900;
-    const QString result = path(QStringLiteral("nested.mp3"));
-    JoinMp3Files(host, mp3s, result, RenderAudioTags(tags));
+    const QString result = path(QStringLiteral("flat.mp3"));
+    JoinMp3Files(host, segments(), result, RenderAudioTags(tags));
+
+    TagLib::MPEG::File file(QFile::encodeName(result).constData(), false);
+    TagLib::ID3v2::Tag* tag = file.ID3v2Tag(false);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->header()->majorVersion(), 3u);
+    const TagLib::ID3v2::FrameList tables = tag->frameListMap()["CTOC"];
+    ASSERT_EQ(tables.size(), 1u) << "one list, as players show one";
+    const auto* toc = dynamic_cast<TagLib::ID3v2::TableOfContentsFrame*>(tables.front());
+    ASSERT_NE(toc, nullptr);
+    EXPECT_TRUE(toc->isTopLevel());
+    EXPECT_TRUE(toc->isOrdered());
+    const TagLib::ID3v2::FrameList chapters = tag->frameListMap()["CHAP"];
+    ASSERT_EQ(toc->entryCount(), depths.size());
+    ASSERT_EQ(chapters.size(), static_cast<unsigned>(depths.size()));
+    for (qsizetype i = 0; i < depths.size(); ++i) {
+        const auto* chapter = dynamic_cast<TagLib::ID3v2::ChapterFrame*>(chapters[i]);
+        ASSERT_NE(chapter, nullptr);
+        EXPECT_EQ(toc->childElements()[i], chapter->elementID()) << i;
+    }
+
     const AudioTags back = ReadAudioTags(result);
+    EXPECT_EQ(back.title, longTitle);
+    EXPECT_EQ(back.album, longTitle);
+    EXPECT_EQ(back.languages, tags.languages);
     ASSERT_EQ(back.chapters.size(), depths.size());
     for (qsizetype i = 0; i < depths.size(); ++i) {
-        EXPECT_EQ(back.chapters[i].title, QStringLiteral("c%1").arg(i));
+        EXPECT_EQ(back.chapters[i].title, tags.chapters[i].title) << i;
         EXPECT_EQ(back.chapters[i].startMs, 100 * i);
-        // c5 sits under c4, one level down, whatever depth its outline gave it.
-        EXPECT_EQ(back.chapters[i].depth, i == 5 ? 1 : depths[i]) << i;
+        EXPECT_EQ(back.chapters[i].depth, 0) << "a flat list";
     }
-    EXPECT_EQ(back.chapters[3].startMs, 300);
+    EXPECT_EQ(back.lengthMs, 900);
     EXPECT_EQ(ReadFinishedMp3(result).chapters, 6);
+}
+
+// Files of earlier versions have a v2.4 tag with a table under each chapter that has chapters
+// under it; their depths still read back.
+TEST_F(AudioTagsTest, AnEarlierFilesNestedTablesStillGiveDepths) {
+    TagLib::ID3v2::Tag tag;
+    const auto chapter = [&tag](const char* id, const char* title) {
+        auto* frame = new TagLib::ID3v2::ChapterFrame(id, 0, 10, 0xFFFFFFFF, 0xFFFFFFFF);
+        auto* text = new TagLib::ID3v2::TextIdentificationFrame("TIT2", TagLib::String::UTF8);
+        text->setText(title);
+        frame->addEmbeddedFrame(text);
+        tag.addFrame(frame);
+    };
+    const auto table = [&tag](const char* id, bool top, std::initializer_list<const char*> under) {
+        auto* toc = new TagLib::ID3v2::TableOfContentsFrame(id);
+        toc->setIsTopLevel(top);
+        for (const char* child : under) {
+            toc->addChildElement(child);
+        }
+        tag.addFrame(toc);
+    };
+    chapter("chp0", "Part");
+    chapter("chp1", "Chapter");
+    chapter("chp2", "Section");
+    chapter("chp3", "Next part");
+    table("toc", true, {"chp0", "toc0", "chp3"});
+    table("toc0", false, {"chp1", "toc1"});
+    table("toc1", false, {"chp2"});
+    const QString result = path(QStringLiteral("earlier.mp3"));
+    JoinMp3Files(host, segments(), result, bytesOf(tag.render(TagLib::ID3v2::v4)));
+    const AudioTags back = ReadAudioTags(result);
+    ASSERT_EQ(back.chapters.size(), 4);
+    const QList<int> depths{0, 1, 2, 0};
+    for (qsizetype i = 0; i < depths.size(); ++i) {
+        EXPECT_EQ(back.chapters[i].depth, depths[i]) << i;
+    }
 }
 
 }  // namespace

@@ -430,13 +430,6 @@ class ChapterRunTest : public ConversionRunTest {
         }
         return titles;
     }
-    static QList<int> depthsOf(const AudioTags& tags) {
-        QList<int> depths;
-        for (const Chapter& c : tags.chapters) {
-            depths << c.depth;
-        }
-        return depths;
-    }
 };
 
 TEST_F(ChapterRunTest, EachOutlineEntryIsAChapterStartingWhereItsHeadingIsSpoken) {
@@ -457,13 +450,14 @@ TEST_F(ChapterRunTest, EachOutlineEntryIsAChapterStartingWhereItsHeadingIsSpoken
     EXPECT_EQ(tags.title, QStringLiteral("The Lighth\u00f8use"));
     EXPECT_EQ(tags.artist, "Ann Lee");
     EXPECT_EQ(tags.album, tags.title);
+    EXPECT_EQ(tags.albumArtist, "Ann Lee");
+    EXPECT_EQ(tags.narrator, "Flite rms (English, US)");
     EXPECT_EQ(tags.comment, "Spoken from book.djvu");
     EXPECT_EQ(tags.languages, QStringList{"eng"});
     EXPECT_EQ(tags.track, 1);
     EXPECT_EQ(tags.trackCount, 2);
     ASSERT_EQ(titlesOf(tags),
               (QStringList{"Preface", "Chapter One: The Lamp", "Blank plate", "Chapter Two"}));
-    EXPECT_EQ(depthsOf(tags), (QList<int>{0, 0, 1, 0})) << "the outline's nesting is kept";
 
     // With every engine's voices a chapter starts where its heading is spoken.
     QStringList voices{QStringLiteral("espeak-ng:gmw/en")};
@@ -554,11 +548,13 @@ TEST_F(ChapterRunTest, JoinedDocumentsAreChaptersWithTheirOutlinesAfterThem) {
     const AudioTags tags = ReadAudioTags(joined);
     EXPECT_EQ(tags.title, QStringLiteral("The Lighth\u00f8use and 1 more"));
     EXPECT_EQ(tags.comment, "Spoken from book.djvu, plain.djvu");
+    EXPECT_EQ(tags.albumArtist, tags.artist);
+    EXPECT_EQ(tags.narrator,
+              QStringLiteral("Flite rms (English, US); eSpeak NG English (Great Britain)"));
     EXPECT_EQ(tags.track, 0);
     ASSERT_EQ(titlesOf(tags),
               (QStringList{QStringLiteral("The Lighth\u00f8use"), "Preface",
                            "Chapter One: The Lamp", "Blank plate", "Chapter Two", "plain"}));
-    EXPECT_EQ(depthsOf(tags), (QList<int>{0, 1, 1, 2, 1, 0})) << "outlines under their document";
     EXPECT_EQ(tags.chapters[0].startMs, 0);
     EXPECT_NEAR(tags.chapters[5].startMs / 1000.0, bookAlone, 0.4);
     EXPECT_EQ(r.chapters.value(joined), 6);
