@@ -299,7 +299,10 @@ int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session&
             session
                 .newConversionRun(
                     numbers.jobs,
-                    [end, &failed](const QString& produced) {
+                    [end, &failed, &host](const QString& produced) {
+                        // The terminal's progress line goes first: never the path run onto its
+                        // end.
+                        host.clearStatus();
                         printLine(produced.toUtf8(), end, failed);
                     },
                     pv::ReportTo(args.value(QStringLiteral("report")), reportFailures))

@@ -1,8 +1,14 @@
 #include "base/progress_model.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pv {
+
+namespace {
+constexpr double kLeastShare = 0.01;
+constexpr qint64 kLeastElapsedMs = 3000;
+}  // namespace
 
 void ProgressModel::setText(const QString& text) {
     if (text != text_) {
@@ -24,6 +30,36 @@ void ProgressModel::setShare(double share) {
         share_ = share;
         emit shareChanged(share_);
     }
+}
+
+void ProgressModel::startRun() {
+    clock_.start();
+    setDocument(0, 0, QString());
+}
+
+void ProgressModel::endRun() {
+    clock_.invalidate();
+    setDocument(0, 0, QString());
+}
+
+void ProgressModel::setDocument(int number, int count, const QString& name) {
+    if (number != documentNumber_ || count != documentCount_ || name != documentName_) {
+        documentNumber_ = number;
+        documentCount_ = count;
+        documentName_ = name;
+        emit documentChanged();
+    }
+}
+
+qint64 ProgressModel::secondsLeft() const {
+    return clock_.isValid() ? EstimatedSecondsLeft(share_, clock_.elapsed()) : -1;
+}
+
+qint64 EstimatedSecondsLeft(double share, qint64 elapsedMs) {
+    if (share < kLeastShare || share >= 1 || elapsedMs < kLeastElapsedMs) {
+        return -1;
+    }
+    return static_cast<qint64>(std::llround(elapsedMs / 1000.0 * (1 - share) / share));
 }
 
 }  // namespace pv

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 namespace pv {
 
-// The main window's progress bar as the core sees it: a value from 0 to 100 and a text line.
+// A run's progress as the core reports it, for the window's bar and the command line's line
+// alike: which document of how many, the share of the whole run done, the time left, and the
+// text line the bar shows. Nobody needs to read the numbers back out of the text.
 class ProgressModel : public QObject {
     Q_OBJECT
   public:
@@ -15,22 +18,43 @@ class ProgressModel : public QObject {
     double value() const { return value_; }
 
     void setText(const QString& text);
+    // The value a tool's wait creeps the text's counter with; not the run's share.
     void setValue(double value);
 
-    // How much of the whole run is done, 0 to 1, finer than the bar's value: it grows as the
-    // text is spoken. Back to 0 when the run ends.
+    // How much of the whole run is done, 0 to 1: it grows as the text is spoken. Back to 0 when
+    // the run ends.
     double share() const { return share_; }
     void setShare(double share);
+
+    // A run begins (its clock starts) and ends (the document goes back to none).
+    void startRun();
+    void endRun();
+    // The document under way: `number` (1-based) of `count`, and its file name.
+    void setDocument(int number, int count, const QString& name);
+    int documentNumber() const { return documentNumber_; }
+    int documentCount() const { return documentCount_; }
+    QString documentName() const { return documentName_; }
+    // Seconds the rest of the run should take; -1 while that cannot be told yet.
+    qint64 secondsLeft() const;
 
   signals:
     void textChanged(const QString& text);
     void valueChanged(double value);
     void shareChanged(double share);
+    void documentChanged();
 
   private:
     QString text_ = QString::fromLatin1(kIdleText);
     double value_ = 0.0;
     double share_ = 0.0;
+    int documentNumber_ = 0;
+    int documentCount_ = 0;
+    QString documentName_;
+    QElapsedTimer clock_;
 };
+
+// The rest of a run from how much is done after how long: -1 while too little is done or too
+// little time has passed to tell, and once all is done.
+qint64 EstimatedSecondsLeft(double share, qint64 elapsedMs);
 
 }  // namespace pv

@@ -11,7 +11,12 @@ class RunState : public QObject {
     Q_OBJECT
   public:
     bool converting() const { return converting_; }
-    void setConverting(bool on) { converting_ = on; }
+    void setConverting(bool on) {
+        if (on != converting_) {
+            converting_ = on;
+            emit convertingChanged(on);
+        }
+    }
 
     bool hourglass() const { return hourglass_; }
     void setHourglass(bool on) {
@@ -22,6 +27,7 @@ class RunState : public QObject {
     }
 
   signals:
+    void convertingChanged(bool on);
     void hourglassChanged(bool on);
 
   private:

@@ -94,6 +94,7 @@ RunOutcome ConversionRun::run(const std::function<void()>& body, bool announce) 
     frame_->work = &work;
     if (!refused()) {
         outcome_.ran = true;
+        cx_.progress.startRun();
         frame_->jobs = cx_.jobs > 0 ? cx_.jobs : std::max(1, QThread::idealThreadCount());
         frame_->stallSeconds = in_.store.read(keys::kToolStallLimit);
         reading_ = std::make_unique<DocumentReading>(*frame_, in_.pages);
@@ -214,7 +215,7 @@ void ConversionRun::printDocuments(QIODevice& out) {
     const QString text = frame_->temp(QStringLiteral("output.txt"));
     const PauseCounts pauses = PauseCounts::Read(in_.store);
     for (int i = 1; i <= in_.documents.count(); ++i) {
-        const QString document = in_.documents.textAt(i);
+        const QString document = in_.documents.value(i - 1);
         if (!beginDocument(i, document, true)) {
             continue;
         }
@@ -246,7 +247,7 @@ void ConversionRun::printDocuments(QIODevice& out) {
 void ConversionRun::eachDocumentMode() {
     ResultNames names;
     for (int i = 1; i <= in_.documents.count(); ++i) {
-        const QString document = in_.documents.textAt(i);
+        const QString document = in_.documents.value(i - 1);
         const OutcomeSizes before = OutcomeSizes::Of(outcome_);
         QElapsedTimer took;
         took.start();
@@ -348,6 +349,7 @@ void ConversionRun::finish(bool announce) {
     proc.step([&] {
         cx_.progress.setValue(0);
         cx_.progress.setShare(0);
+        cx_.progress.endRun();
     });
     proc.step([&] { cx_.progress.setText(QString::fromLatin1(ProgressModel::kIdleText)); });
     if (!outcome_.stopped && announce) {

@@ -15,7 +15,6 @@
 
 namespace pv {
 
-class DocumentList;
 class DocumentReading;
 class OutputOptions;
 class PageRanges;
@@ -35,7 +34,8 @@ struct DocumentRecord;
 
 // What a run converts, and how it sounds. The pause counts are read from the store.
 struct ConversionInputs {
-    const DocumentList& documents;
+    // The list's paths as they stood when the run was made: the list may change during the run.
+    QStringList documents;
     const OutputOptions& output;
     const VoiceList& voices;
     const SpeechSlider& volume;

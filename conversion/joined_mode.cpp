@@ -101,7 +101,7 @@ QList<DocumentFacts> ConversionRun::identifyJoined() {
     QStringList hashes;
     QStringList paths;
     for (int i = 1; i <= in_.documents.count(); ++i) {
-        const QString document = in_.documents.textAt(i);
+        const QString document = in_.documents.value(i - 1);
         frame_->pump();
         if (IsOpenableFile(document)) {
             frame_->proc->step([&] {
@@ -122,7 +122,7 @@ QList<DocumentFacts> ConversionRun::identifyJoined() {
 void ConversionRun::joinDocuments(Joined& joined, const QList<DocumentFacts>& facts) {
     const QString text = frame_->temp(QStringLiteral("document.txt"));
     for (int i = 1; i <= in_.documents.count(); ++i) {
-        const QString document = in_.documents.textAt(i);
+        const QString document = in_.documents.value(i - 1);
         if (!beginDocument(i, document, false)) {
             continue;
         }
@@ -168,7 +168,7 @@ void ConversionRun::joinDocuments(Joined& joined, const QList<DocumentFacts>& fa
 void ConversionRun::allInOneMode() {
     frame_->joining();
     const int rows = in_.documents.count();
-    const QString wanted = resultPathFor(in_.documents.textAt(rows), kJoinedName);
+    const QString wanted = resultPathFor(in_.documents.value(rows - 1), kJoinedName);
     tags_ = AudioTags{};
     const QList<DocumentFacts> facts = identifyJoined();
     tags_.fingerprint = ConversionFingerprint(tags_.documentHash, settingsText(true));

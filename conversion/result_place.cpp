@@ -74,7 +74,7 @@ QString ConversionRun::resultPathFor(const QString& document, const QString& fil
 
 bool ConversionRun::wouldOverwriteADocument(const QString& result) const {
     const QString target = absolute(result);
-    for (const QString& document : in_.documents.entries()) {
+    for (const QString& document : in_.documents) {
         if (absolute(document) == target) {
             return true;
         }

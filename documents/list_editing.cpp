@@ -7,7 +7,7 @@
 namespace pv {
 
 void RemoveSelectedEntry(DocumentList& documents, const RunState& state) {
-    if (state.hourglass()) {
+    if (state.hourglass() || state.converting()) {
         return;
     }
     if (documents.count() > 0 && documents.selected() > 0) {
@@ -15,7 +15,10 @@ void RemoveSelectedEntry(DocumentList& documents, const RunState& state) {
     }
 }
 
-void ClearList(DocumentList& documents, Host& host) {
+void ClearList(DocumentList& documents, Host& host, const RunState& state) {
+    if (state.converting()) {
+        return;
+    }
     Procedure proc(host, ReportLocation::ClearList);
     proc.step([&] { documents.clear(); });
 }

@@ -7,9 +7,9 @@ class Host;
 class RunState;
 
 // Double-click or Delete: removes the selected entry, unless a tool is running (the hourglass
-// shows).
+// shows) or a run is under way.
 void RemoveSelectedEntry(DocumentList& documents, const RunState& state);
-// "Clear List": every entry goes, without a question.
-void ClearList(DocumentList& documents, Host& host);
+// "Clear List": every entry goes, without a question; refused while a run is under way.
+void ClearList(DocumentList& documents, Host& host, const RunState& state);
 
 }  // namespace pv

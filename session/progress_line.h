@@ -1,34 +1,40 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace pv {
 
+class ProgressModel;
+
 // The one line a terminal shows of a run: which document, how much of the run is done and how
-// long the rest will take, such as "[2/5] book.djvu  37%  about 4 min left". It follows the
-// progress bar's texts and the run's share done.
+// long the rest will take, such as "[2/5] book.djvu  37%  about 4 min left". It is made from the
+// run's progress as data, never from the bar's texts.
 class ProgressLine {
   public:
-    // `elapsedMs` tells how long the run has been going.
-    explicit ProgressLine(std::function<qint64()> elapsedMs) : elapsed_(std::move(elapsedMs)) {}
-
-    // A text of the bar: "Processing: book.djvu", "Processing file 2 of 5.. …". True when it
-    // names another document.
-    bool text(const QString& text);
+    void document(int number, int count, const QString& name);
     void share(double share) { share_ = share; }
+    // -1: not known yet.
+    void secondsLeft(qint64 seconds) { secondsLeft_ = seconds; }
+    // Takes all of the above from the run's progress.
+    void follow(const ProgressModel& progress);
     // The line, cut to `width` characters by shortening the document's name.
     QString line(int width) const;
+    // The same without the name: "[2/5] 37%  about 4 min left", for a log.
+    QString counts() const;
 
   private:
-    std::function<qint64()> elapsed_;
-    QString document_;
-    QString count_;  // "2/5"
+    QString head() const;
+    QString tail() const;
+
+    QString name_;
+    int number_ = 0;
+    int count_ = 0;
     double share_ = 0;
+    qint64 secondsLeft_ = -1;
 };
 
-// "about 2 h 5 min left", "about 4 min left", "less than a minute left"; "" while the share done
-// is too small, or too little time has passed, to tell.
-QString TimeLeftText(double share, qint64 elapsedMs);
+// "about 2 h 5 min left", "about 4 min left", "less than a minute left"; "" while not known
+// (negative).
+QString TimeLeftText(qint64 secondsLeft);
 
 }  // namespace pv

@@ -12,31 +12,45 @@ constexpr qint64 kRedrawMs = 200;
 }
 
 ProgressPrinter::ProgressPrinter(const ProgressModel& progress, ConsoleHost& host)
-    : host_(host),
-      line_([this] { return clock_.elapsed(); }),
-      terminal_(ConsoleHost::ErrorIsTerminal()) {
-    clock_.start();
-    QObject::connect(&progress, &ProgressModel::textChanged,
-                     [this](const QString& text) { showText(text); });
-    QObject::connect(&progress, &ProgressModel::shareChanged, [this](double share) {
-        if (terminal_ && share > 0) {
-            line_.share(share);
-            draw(false);
+    : progress_(progress), host_(host), terminal_(ConsoleHost::ErrorIsTerminal()) {
+    QObject::connect(&progress, &ProgressModel::documentChanged, [this] { showDocument(); });
+    QObject::connect(&progress, &ProgressModel::shareChanged, [this] { showShare(); });
+    QObject::connect(&progress, &ProgressModel::textChanged, [this](const QString& text) {
+        if (text == QString::fromLatin1(ProgressModel::kIdleText)) {
+            host_.clearStatus();
         }
     });
 }
 
-void ProgressPrinter::showText(const QString& text) {
-    if (text == QString::fromLatin1(ProgressModel::kIdleText)) {
-        host_.clearStatus();
-    } else if (terminal_) {
-        draw(line_.text(text));
+void ProgressPrinter::showDocument() {
+    line_.follow(progress_);
+    if (progress_.documentCount() == 0) {
+        return;  // the run ended
+    }
+    if (terminal_) {
+        draw(true);
     } else {
-        // The waiting counter ticks ten times a second; every fifth second is enough here.
-        const qsizetype wait = text.lastIndexOf(QStringLiteral("Please wait.. "));
-        if (wait < 0 || text.mid(wait + 14).toInt() % 50 == 0) {
-            host_.note(text);
-        }
+        host_.note(QStringLiteral("Converting %1 (document %2 of %3)")
+                       .arg(progress_.documentName())
+                       .arg(progress_.documentNumber())
+                       .arg(progress_.documentCount()));
+    }
+}
+
+void ProgressPrinter::showShare() {
+    line_.follow(progress_);
+    if (progress_.share() <= 0) {
+        tenthsLogged_ = 0;
+        return;
+    }
+    if (terminal_) {
+        draw(false);
+        return;
+    }
+    const int tenths = static_cast<int>(progress_.share() * 10);
+    if (tenths > tenthsLogged_) {
+        tenthsLogged_ = tenths;
+        host_.note(line_.counts());
     }
 }
 

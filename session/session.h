@@ -46,13 +46,13 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // A conversion of the list as it stands, with the current choices.
+    // A conversion of the list as it stands now (a copy), with the current choices.
     // `jobs` encoders at once; 0 for one per core.
     // `produced` hears of each MP3 file as soon as it is in place.
     ConversionRun newConversionRun(int jobs = 0, std::function<void(const QString&)> produced = {},
                                    std::function<void(const DocumentRecord&)> documentDone = {}) {
         return ConversionRun(
-            {documents, output, voices, volume, rate, store, text, pages, mirrorRoot},
+            {documents.entries(), output, voices, volume, rate, store, text, pages, mirrorRoot},
             {host, engine, progress, state, stop, paths.tempFolder, jobs, std::move(produced),
              std::move(documentDone)});
     }

@@ -8,8 +8,10 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 
+#include "base/run_state.h"
 #include "documents/document_adding.h"
 #include "documents/list_editing.h"
+#include "documents/selection_preview.h"
 #include "session/session.h"
 
 namespace pv {
@@ -29,6 +31,12 @@ DocumentListView::DocumentListView(DocumentList& documents, const QString& progr
     }
     connect(&documents_, &DocumentList::changed, this, &DocumentListView::showEntries);
     connect(&documents_, &DocumentList::selectionChanged, this, &DocumentListView::showSelection);
+    // The arrow keys (and any other move of the current row) select as a click does.
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current != nullptr) {
+            documents_.select(indexOfTopLevelItem(current) + 1);
+        }
+    });
 }
 
 int DocumentListView::edgeZone() const {
@@ -53,6 +61,7 @@ void DocumentListView::showEntries() {
             item = new QTreeWidgetItem(this);
         }
         item->setText(0, entries[i]);
+        item->setToolTip(0, entries[i]);
     }
     showSelection(documents_.selected());
 }
@@ -71,11 +80,17 @@ void DocumentListView::mousePressEvent(QMouseEvent* event) {
     const int position = positionAt(event->position().toPoint());
     if (position > 0) {
         documents_.select(position);
+    }
+    // A run converts the list as it stood at the start; still, it shows that list unchanged.
+    if (runState_ != nullptr && runState_->converting()) {
+        event->accept();
+        return;
+    }
+    if (position > 0) {
         setCursor(dragCursor_);
         drag_.itemClick(position);
     }
     drag_.mouseDown();
-    emit entryClicked();
     event->accept();
 }
 
@@ -141,8 +156,8 @@ void DocumentListView::dropEvent(QDropEvent* event) {
 
 void ConnectListView(DocumentListView& view, Session& session) {
     Session& s = session;
-    QObject::connect(&view, &DocumentListView::entryClicked, &view,
-                     [&s] { s.readability.showPreview(s.documents, s.preview); });
+    new SelectionPreview(s.documents, s.readability, s.preview, &view);
+    view.setRunState(&s.state);
     for (const auto signal :
          {&DocumentListView::entryDoubleClicked, &DocumentListView::removalAsked}) {
         QObject::connect(&view, signal, &view, [&s] { RemoveSelectedEntry(s.documents, s.state); });

@@ -8,21 +8,24 @@
 
 namespace pv {
 
+class RunState;
 class Session;
 
-// Shows the document list and turns mouse and drop events into the list's behaviour: reordering
-// by dragging here, and signals for what the main window wires (preview on click, removal on
-// double-click, files dropped in).
+// Shows the document list and turns mouse, key and drop events into the list's behaviour:
+// selecting by click or arrow keys, reordering by dragging here, and signals for what the main
+// window wires (removal on double-click or Delete, files dropped in).
 class DocumentListView : public QTreeWidget {
     Q_OBJECT
   public:
     DocumentListView(DocumentList& documents, const QString& programFolder);
 
+    // While `state` says a run is under way, the list is not reordered.
+    void setRunState(const RunState* state) { runState_ = state; }
+
     // How close to the top or bottom of the viewport a drag scrolls the list.
     int edgeZone() const;
 
   signals:
-    void entryClicked();
     void entryDoubleClicked();
     // Delete was pressed: the selected entry goes, as on a double-click.
     void removalAsked();
@@ -46,9 +49,11 @@ class DocumentListView : public QTreeWidget {
     DocumentList& documents_;
     ListDrag drag_;
     QCursor dragCursor_;
+    const RunState* runState_ = nullptr;
 };
 
-// Wires the view's clicks, double-clicks and drops to the session's list behaviour.
+// Wires the view's double-clicks, Delete and drops to the session's list behaviour, and the
+// preview to the selection.
 void ConnectListView(DocumentListView& view, Session& session);
 
 }  // namespace pv

@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/contact.h"
 #include "base/procedure.h"
@@ -33,17 +34,15 @@
 #include "platform/file_probe.h"
 #include "session/session.h"
 #include "session/start_up.h"
+#include "session/stopped_message.h"
 #include "ui/app_icon.h"
 #include "ui/document_list_view.h"
 
 #include "ui/pause_window.h"
+#include "ui/progress_bar_view.h"
 #include "ui/step_slider.h"
 
 namespace pv {
-
-namespace {
-constexpr int kListColumnWidth = 467;  // wide enough for most file names
-}  // namespace
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QWidget(parent),
@@ -55,6 +54,11 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     bindSession();
     pauseWindow_ = std::make_unique<PauseWindow>(pauses_, this);
     onPushButton("startButton", [this] { startConversion(); });
+    onPushButton("stopButton", [this] { stopConversion(); });
+    auto* stop = new QAction(this);
+    stop->setShortcut(Qt::Key_Escape);
+    connect(stop, &QAction::triggered, this, &MainWindow::stopConversion);
+    addAction(stop);
     // Ctrl+Q closes the window, as desktop programs here do.
     auto* quit = new QAction(this);
     quit->setShortcut(QKeySequence::Quit);
@@ -71,9 +75,6 @@ MainWindow::~MainWindow() = default;
 QPushButton* MainWindow::button(const char* objectName, const QString& caption) {
     auto* b = new QPushButton(caption);
     b->setObjectName(QString::fromLatin1(objectName));
-    QFont font = b->font();
-    font.setFamily(QStringLiteral("Arial"));
-    b->setFont(font);
     b->setCursor(handCursor_);
     return b;
 }
@@ -160,21 +161,16 @@ void MainWindow::bindSession() {
     onPushButton("addVoicesButton", [this] { session_.voices.addVoices(); });
     onPushButton("addLanguagesButton", [this] { session_.voices.addLanguages(); });
 
-    // The bar may be too narrow for its text: the tooltip always holds all of it.
-    connect(&m.progress, &ProgressModel::textChanged, this, [this](const QString& t) {
-        progressBar_->setFormat(QString(t).replace(u'%', QStringLiteral("%%")));
-        progressBar_->setToolTip(t);
+    // A second start cannot be pressed during a run; Stop only then.
+    connect(&m.state, &RunState::convertingChanged, this, [this](bool on) {
+        findChild<QPushButton*>(QStringLiteral("startButton"))->setEnabled(!on);
+        findChild<QPushButton*>(QStringLiteral("stopButton"))->setEnabled(on);
     });
-    connect(&m.progress, &ProgressModel::valueChanged, this,
-            [this](double v) { progressBar_->setValue(static_cast<int>(v)); });
-    progressBar_->setFormat(m.progress.text());
-    progressBar_->setToolTip(m.progress.text());
-    progressBar_->setValue(0);
 
     connect(&m.preview, &PreviewText::textChanged, previewBox_, &QPlainTextEdit::setPlainText);
     Session& s = session_;
     onPushButton("addFilesButton", [&s] { AddChosenFiles(s.documents, s.host, s.readability); });
-    onPushButton("clearButton", [&s] { ClearList(s.documents, s.host); });
+    onPushButton("clearButton", [&s] { ClearList(s.documents, s.host, s.state); });
     onPushButton("addFolderButton",
                  [&s] { AddFolderFiles(s.documents, s.host, s.store, s.state, s.readability); });
     onPushButton("samplesButton", [&s] {
@@ -248,17 +244,35 @@ bool MainWindow::load() {
     };
     window.addListColumn = [this] {
         documentList_->setHeaderLabels({QStringLiteral("DjVu File(s)")});
-        documentList_->setColumnWidth(0, kListColumnWidth);
     };
     return StartUp(session_, window);
 }
 
 void MainWindow::startConversion() {
+    if (session_.state.converting()) {
+        return;  // the button is disabled meanwhile
+    }
     session_.stop.clear();
-    session_.newConversionRun().start();
+    stoppedAt_ = 0;
+    const QStringList documents = session_.documents.entries();
+    const bool joined = session_.output.selected(OutputOptions::AllInOne);
+    const RunOutcome outcome = session_.newConversionRun().start();
     if (closeAfterRun_) {
         close();  // the window was closed during the run
+        return;
     }
+    if (outcome.stopped && stoppedAt_ > 0) {
+        session_.host.message(
+            StoppedMessage(outcome, UnfinishedDocuments(documents, stoppedAt_, joined, outcome)));
+    }
+}
+
+void MainWindow::stopConversion() {
+    if (!session_.state.converting() || session_.stop.requested()) {
+        return;
+    }
+    stoppedAt_ = std::max(1, session_.progress.documentNumber());
+    session_.stop.request();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -26,6 +26,7 @@ QString AboutText();
 
 class DocumentListView;
 class PauseWindow;
+class ProgressBarView;
 class Session;
 class SpeechSlider;
 class StepSlider;
@@ -60,6 +61,9 @@ class MainWindow : public QWidget {
     QGroupBox* buildVoiceGroup();
     void bindSession();
     void startConversion();
+    // Stop or Escape during a run: it ends as on closing, but the window stays and says what
+    // was made.
+    void stopConversion();
     void bindSlider(StepSlider* slider, QLabel* label, SpeechSlider& model);
     void showOutputOptions();
     void showHourglass(bool on);
@@ -70,6 +74,7 @@ class MainWindow : public QWidget {
     Session& session_;
     PauseSettings pauses_;
     bool closeAfterRun_ = false;
+    int stoppedAt_ = 0;  // the document under way when Stop was pressed; 0: not stopped
     std::unique_ptr<PauseWindow> pauseWindow_;
     QCursor handCursor_;
 
@@ -88,7 +93,7 @@ class MainWindow : public QWidget {
     QCheckBox* skipFurnitureBox_ = nullptr;
     QCheckBox* skipContentsBox_ = nullptr;
     QCheckBox* skipFinishedBox_ = nullptr;
-    QProgressBar* progressBar_ = nullptr;
+    ProgressBarView* progressBar_ = nullptr;
 };
 
 }  // namespace pv

@@ -20,6 +20,7 @@
 #include "session/session.h"
 #include "ui/document_list_view.h"
 #include "ui/main_window.h"
+#include "ui/progress_bar_view.h"
 #include "ui/step_slider.h"
 
 namespace pv {
@@ -51,7 +52,7 @@ void MainWindow::buildControls() {
     // Right column: output options, sliders, pauses, what is read.
     buildOutputOptions(right);
     buildSliders(right);
-    right->addWidget(button("pausesButton", QStringLiteral("&Pause Between Options")));
+    right->addWidget(button("pausesButton", QStringLiteral("Pause &Between Options")));
     buildTextOptions(right);
     // Under the preview: the right column has no room left on a small screen.
     left->insertWidget(2, buildVoiceGroup());
@@ -62,8 +63,8 @@ void MainWindow::buildLeftColumn(QVBoxLayout* left) {
     // Left column: the list, the preview, the voice, the buttons and the progress bar.
     documentList_ = new DocumentListView(session_.documents, session_.paths.programFolder);
     documentList_->setToolTip(kListHint);
-    documentList_->header()->setStretchLastSection(false);
-    // Narrower than its column on a small screen: the list scrolls sideways.
+    // The column follows the list's width; a longer name shows whole in its tooltip.
+    documentList_->header()->setStretchLastSection(true);
     documentList_->setMinimumWidth(kListMinimumWidth);
     left->addWidget(documentList_, 3);
 
@@ -84,18 +85,21 @@ void MainWindow::buildLeftColumn(QVBoxLayout* left) {
     left->addLayout(addRow);
     auto* actionRow = new QHBoxLayout;
     actionRow->addWidget(button("startButton", QStringLiteral("&Start Converting")));
+    QPushButton* stop = button("stopButton", QStringLiteral("Sto&p"));
+    stop->setEnabled(false);  // only while a run is under way
+    stop->setToolTip(QStringLiteral("Ends the run (Esc); the MP3 files already made are kept."));
+    actionRow->addWidget(stop);
     actionRow->addWidget(button("clearButton", QStringLiteral("&Clear List")));
     actionRow->addWidget(button("samplesButton", QStringLiteral("&Load Sample/Example Files")));
     left->addLayout(actionRow);
     auto* progressRow = new QHBoxLayout;
-    progressBar_ = new QProgressBar;
-    progressBar_->setObjectName(QStringLiteral("progressBar"));
-    progressBar_->setRange(0, 100);
-    progressBar_->setTextVisible(true);
-    progressBar_->setAlignment(Qt::AlignCenter);
+    progressBar_ = new ProgressBarView(session_.progress);
     progressRow->addWidget(progressBar_, 1);
     QPushButton* advice = button("adviceButton", QStringLiteral("?"));
     advice->setMaximumWidth(32);
+    advice->setAccessibleName(QStringLiteral("Advice on using the computer during a conversion"));
+    advice->setAccessibleDescription(
+        QStringLiteral("Explains what other work goes well alongside a conversion"));
     progressRow->addWidget(advice);
     left->addLayout(progressRow);
 }
@@ -112,6 +116,9 @@ void MainWindow::buildOutputOptions(QVBoxLayout* right) {
     outputFolderLayout->addWidget(outputFolderBox_, 1);
     QPushButton* browse = button("browseButton", QStringLiteral("..."));
     browse->setMaximumWidth(40);
+    browse->setAccessibleName(QStringLiteral("Choose the output folder"));
+    browse->setAccessibleDescription(QStringLiteral("Opens a folder chooser for the folder above"));
+    outputFolderBox_->setAccessibleName(QStringLiteral("Output folder"));
     outputFolderLayout->addWidget(browse);
     options_[3] = new QRadioButton(QStringLiteral("Save results &in folder of original file"));
     saveLayout->addWidget(options_[2]);

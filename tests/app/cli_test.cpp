@@ -104,7 +104,7 @@ TEST_F(CliTest, ConvertsDocumentsWithoutChangingTheUsersSettings) {
              QStringLiteral("5"), QStringLiteral("--period"), QStringLiteral("3"), a});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, out + "/a b.mp3\n");
-    EXPECT_TRUE(r.err.contains("Processing: a b.djvu"));
+    EXPECT_TRUE(r.err.contains("Converting a b.djvu (document 1 of 1)\n")) << r.err.toStdString();
     EXPECT_TRUE(
         r.err.trimmed().endsWith("Done.\n\nMP3 files made:\n" + out +
                                  QString::fromUtf8("/a b.mp3 — language not recognised, eSpeak NG "
@@ -289,9 +289,12 @@ TEST_F(CliTest, QuietPrintsOnlyThePathsAndATerminalGetsOneLineInPlace) {
     EXPECT_EQ(quiet.out, out + "/tale.mp3\n");
     EXPECT_EQ(quiet.err, "");
 
-    // Not a terminal (this pipe): plain lines, as before.
+    // Not a terminal (this pipe): plain lines that say what is being done.
     const Result piped = cli({QStringLiteral("-o"), out, doc});
-    EXPECT_TRUE(piped.err.contains("Processing: tale.djvu\n"));
+    EXPECT_TRUE(piped.err.contains("Converting tale.djvu (document 1 of 1)\n"));
+    EXPECT_TRUE(piped.err.contains(QRegularExpression(QStringLiteral("\n\\[1/1\\] \\d+%"))))
+        << piped.err.toStdString();
+    EXPECT_FALSE(piped.err.contains("Please do not click"));
     EXPECT_FALSE(piped.err.contains('\r'));
 
     // On a terminal (script gives the program one): the line is rewritten in place, and ends

@@ -35,14 +35,28 @@ TEST_F(ListEditingTest, DoubleClickRemovesExactlyTheSelectedEntry) {
 }
 
 TEST_F(ListEditingTest, ClearListEmptiesWithoutAQuestion) {
-    ClearList(session->documents, host);  // already empty
+    ClearList(session->documents, host, session->state);  // already empty
     session->documents.add(QStringLiteral("/a"));
     session->preview.setText(QStringLiteral("kept"));
-    ClearList(session->documents, host);
+    ClearList(session->documents, host, session->state);
     EXPECT_EQ(session->documents.count(), 0);
     EXPECT_EQ(session->preview.text(), "kept");
     EXPECT_TRUE(host.messages.isEmpty());
     EXPECT_TRUE(host.errors.isEmpty());
+}
+
+TEST_F(ListEditingTest, ARunRefusesRemovalAndClearing) {
+    for (const char* p : {"/a", "/b"}) {
+        session->documents.add(QString::fromLatin1(p));
+    }
+    session->documents.select(1);
+    session->state.setConverting(true);
+    RemoveSelectedEntry(session->documents, session->state);
+    ClearList(session->documents, host, session->state);
+    EXPECT_EQ(session->documents.entries(), (QStringList{"/a", "/b"}));
+    session->state.setConverting(false);
+    ClearList(session->documents, host, session->state);
+    EXPECT_EQ(session->documents.count(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/progress_model.h"
+
 namespace pv {
 namespace {
 
@@ -20,26 +22,37 @@ TEST(ProgressLine, TimeLeftIsToldOnceThereIsEnoughToGoOn) {
         {0.02, 3600000, "about 49 h 0 min left"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TimeLeftText(c.share, c.elapsedMs), QString::fromLatin1(c.text))
+        EXPECT_EQ(TimeLeftText(EstimatedSecondsLeft(c.share, c.elapsedMs)),
+                  QString::fromLatin1(c.text))
             << c.share << " after " << c.elapsedMs;
     }
 }
 
 TEST(ProgressLine, ShowsTheDocumentItsNumberTheShareAndTheTimeLeft) {
-    qint64 now = 0;
-    ProgressLine line([&now] { return now; });
-    line.text(QStringLiteral("Processing: The Lighthouse Keeper.djvu"));
-    EXPECT_EQ(line.line(80), "The Lighthouse Keeper.djvu  0%");
-    line.text(QStringLiteral("Processing file 2 of 5.. Please do not click on anything.. 3"));
-    line.text(
-        QStringLiteral("Processing file 2 of 5.. Please do not click on anything.. 3, "
-                       "Please wait.. 70"));
+    ProgressLine line;
+    line.document(2, 5, QStringLiteral("The Lighthouse Keeper.djvu"));
+    EXPECT_EQ(line.line(80), "[2/5] The Lighthouse Keeper.djvu  0%");
     line.share(0.3);
-    now = 120000;
+    line.secondsLeft(280);
     EXPECT_EQ(line.line(80), "[2/5] The Lighthouse Keeper.djvu  30%  about 5 min left");
+    EXPECT_EQ(line.counts(), "[2/5] 30%  about 5 min left");
     // A narrow terminal shortens the name, never the numbers.
     EXPECT_EQ(line.line(40), "[2/5] The Light…  30%  about 5 min left");
     EXPECT_LE(line.line(12).size(), 11);
+}
+
+TEST(ProgressLine, FollowsTheRunsProgressNotItsTexts) {
+    ProgressModel progress;
+    progress.startRun();
+    progress.setText(QStringLiteral("Processing: other.djvu"));
+    progress.setDocument(3, 4, QStringLiteral("book.djvu"));
+    progress.setShare(0.5);
+    ProgressLine line;
+    line.follow(progress);
+    EXPECT_TRUE(line.line(80).startsWith("[3/4] book.djvu  50%")) << line.line(80).toStdString();
+    progress.endRun();
+    line.follow(progress);
+    EXPECT_EQ(line.counts(), "50%");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 
 #include "session/session.h"
 #include "support/scratch.h"
@@ -110,6 +111,31 @@ TEST_F(ListViewTest, DropsOfFilesAreTakenAndOtherDragsRefused) {
     QApplication::sendEvent(view->viewport(), &drop);
     EXPECT_EQ(texts(), QStringList{file});
     EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST_F(ListViewTest, KeysAndClicksActOnOneSelectionAndThePreviewFollowsIt) {
+    const QStringList words{"Alpha page", "Bravo page", "Charlie page"};
+    QStringList docs;
+    for (const QString& word : words) {
+        docs << makeDocument(word.left(1) + QStringLiteral(".djvu"), {word});
+        session->documents.add(docs.last());
+    }
+    mouse(QEvent::MouseButtonPress, centreOf(1));
+    mouse(QEvent::MouseButtonRelease, centreOf(1), Qt::NoButton);
+    EXPECT_TRUE(session->preview.text().startsWith("Alpha page"));
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_EQ(session->documents.selected(), 2);
+    EXPECT_EQ(view->currentItem()->text(0), docs[1]);
+    EXPECT_TRUE(session->preview.text().startsWith("Bravo page"));
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(session->documents.entries(), (QStringList{docs[0], docs[2]}));
+    EXPECT_EQ(session->preview.text(), "") << "the removed entry's preview is gone";
+    QTest::keyClick(view.get(), Qt::Key_End);
+    EXPECT_TRUE(session->preview.text().startsWith("Charlie page"));
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    mouse(QEvent::MouseButtonDblClick, centreOf(1));
+    EXPECT_EQ(session->documents.entries(), QStringList{docs[2]});
+    EXPECT_EQ(session->preview.text(), "");
 }
 
 TEST_F(ListViewTest, AClickPreviewsTheEntry) {

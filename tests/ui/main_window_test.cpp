@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
 #include <QTreeWidget>
@@ -30,29 +31,12 @@
 #include "session/session.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
+#include "ui/main_window_fixture.h"
 
 namespace pv {
 namespace {
 
-class MainWindowTest : public test::ScratchTest {
-  protected:
-    void SetUp() override {
-        ScratchTest::SetUp();
-        session = newSession(host);
-        form = std::make_unique<MainWindow>(*session);
-        ASSERT_TRUE(form->load());
-    }
-    template <class W>
-    W* child(const char* name) {
-        W* w = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    test::ScriptedHost host;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<MainWindow> form;
-};
+class MainWindowTest : public test::MainWindowFixture {};
 
 TEST_F(MainWindowTest, HasEveryControlWithItsCaption) {
     EXPECT_EQ(form->windowTitle(), "Pagevoice");
@@ -80,7 +64,6 @@ TEST_F(MainWindowTest, HasEveryControlWithItsCaption) {
     for (const auto& [name, caption] : buttons) {
         QPushButton* b = child<QPushButton>(name);
         EXPECT_EQ(shown(b->text()), caption);
-        EXPECT_EQ(b->font().family(), "Arial");
         EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor) << name;
     }
     const std::pair<const char*, const char*> frames[] = {
@@ -109,7 +92,9 @@ TEST_F(MainWindowTest, HasEveryControlWithItsCaption) {
     QTreeWidget* list = child<QTreeWidget>("documentList");
     EXPECT_EQ(list->columnCount(), 1);
     EXPECT_EQ(list->headerItem()->text(0), "DjVu File(s)");
-    EXPECT_EQ(list->columnWidth(0), 467);
+    form->show();
+    EXPECT_EQ(list->columnWidth(0), list->viewport()->width()) << "the column follows the list";
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     EXPECT_EQ(list->toolTip(),
               "Drag and drop files here. Double-click item to remove it. Move | line to right and "
               "out of window to reveal full names.");
@@ -263,7 +248,7 @@ TEST_F(MainWindowTest, StartConvertingTurnsTheListIntoMp3FilesWithProgressOnTheB
     QStringList shown;
     QProgressBar* bar = child<QProgressBar>("progressBar");
     QObject::connect(&session->progress, &ProgressModel::textChanged,
-                     [&] { shown << bar->format(); });
+                     [&] { shown << bar->toolTip(); });
     child<QPushButton>("startButton")->click();
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/story.mp3"))));
     EXPECT_TRUE(shown.contains("Processing: story.djvu"));
@@ -399,8 +384,16 @@ TEST_F(MainWindowTest, FitsA1280By800ScreenAt125PercentAndShowsLongProgressInATo
     QProgressBar* bar = child<QProgressBar>("progressBar");
     const QString long_ =
         "Processing file 12 of 240.. Please do not click on anything.. 4, Please wait.. 1100";
+    form->setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    form->show();
+    form->resize(form->minimumSizeHint());
+    QApplication::processEvents();
     session->progress.setText(long_);
     EXPECT_EQ(bar->toolTip(), long_);
+    // The text fits within the bar, cut with "…" when it must be.
+    const QString shown = QString(bar->format()).replace(QStringLiteral("%%"), QStringLiteral("%"));
+    EXPECT_LE(bar->fontMetrics().horizontalAdvance(shown), bar->width());
+    EXPECT_TRUE(shown == long_ || shown.endsWith(QChar(u'…'))) << shown.toStdString();
     session->progress.setText(QStringLiteral("Progress Bar"));
     EXPECT_EQ(bar->toolTip(), "Progress Bar");
 }

@@ -1,0 +1,140 @@
+// The main window during a run: what the list, Start, Stop and the bar do while it converts.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+
+#include "ui/document_list_view.h"
+#include "ui/main_window_fixture.h"
+#include "ui/progress_bar_view.h"
+
+namespace pv {
+namespace {
+
+class MainWindowRunTest : public test::MainWindowFixture {
+  protected:
+    // Documents `names` in "in/", each one page of `text`; the results go to "out/".
+    QStringList documentsOf(const QStringList& names, const QString& text) {
+        QStringList docs;
+        for (const QString& name : names) {
+            docs << makeDocument(QStringLiteral("in/") + name, {text});
+            session->documents.add(docs.last());
+        }
+        child<QLineEdit>("outputFolderBox")->setText(makeFolder(QStringLiteral("out")));
+        return docs;
+    }
+    QStringList results() const {
+        return QDir(path(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name);
+    }
+    // Drags the list's entry at `from` onto `to`, one entry at a time.
+    void drag(int from, int to) {
+        auto* list = child<DocumentListView>("documentList");
+        const auto at = [list](int position) {
+            return list->visualItemRect(list->topLevelItem(position - 1)).center();
+        };
+        const auto send = [list](QEvent::Type type, QPoint point, Qt::MouseButtons buttons) {
+            const Qt::MouseButton button =
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(type, point, list->viewport()->mapToGlobal(point), button, buttons,
+                          Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &e);
+        };
+        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+        for (int p = from; p != to;) {
+            p += to > from ? 1 : -1;
+            send(QEvent::MouseMove, at(p), Qt::LeftButton);
+        }
+        send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+    }
+    QString speakerFile() const {
+        return QStringLiteral("speaker-%1-0.pcm").arg(QCoreApplication::applicationPid());
+    }
+};
+
+TEST_F(MainWindowRunTest, ARunConvertsTheListAsItStoodAndTheListStaysPut) {
+    const QStringList docs =
+        documentsOf({"a.djvu", "b.djvu", "c.djvu"}, QStringLiteral("A short page to speak."));
+    form->show();
+    QPushButton* start = child<QPushButton>("startButton");
+    bool edited = false;
+    host.duringPump = [&] {
+        if (edited || !session->state.converting()) {
+            return;
+        }
+        edited = true;
+        EXPECT_FALSE(start->isEnabled()) << "a second start cannot be pressed";
+        EXPECT_TRUE(child<QPushButton>("stopButton")->isEnabled());
+        drag(3, 1);
+        child<QPushButton>("clearButton")->click();
+        session->documents.select(1);
+        QTest::keyClick(child<DocumentListView>("documentList"), Qt::Key_Delete);
+        session->documents.add(makeDocument(QStringLiteral("in/d.djvu"), {"Added late."}));
+    };
+    start->click();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(session->documents.entries(), docs + QStringList{path("in/d.djvu")});
+    EXPECT_EQ(results(), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+    EXPECT_TRUE(host.messages.last().startsWith("Done.")) << host.messages.last().toStdString();
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("stopButton")->isEnabled());
+    drag(3, 1);
+    EXPECT_EQ(session->documents.textAt(1), docs[2]) << "after the run the list moves again";
+}
+
+TEST_F(MainWindowRunTest, StopEndsTheRunKeepsWhatWasMadeAndSaysWhatWasNot) {
+    QString page;
+    for (int i = 0; i < 12; ++i) {
+        page += QStringLiteral("This sentence keeps the engine busy for a while.\n");
+    }
+    documentsOf({"a.djvu"}, QStringLiteral("A short page."));
+    for (const char* name : {"b.djvu", "c.djvu"}) {
+        session->documents.add(
+            makeDocument(QStringLiteral("in/") + QString::fromLatin1(name), {page, page}));
+    }
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    bool stopped = false;
+    host.duringPump = [&] {
+        if (!stopped && session->progress.documentNumber() == 2 &&
+            !workFile(speakerFile()).isEmpty()) {
+            stopped = true;
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        }
+    };
+    child<QPushButton>("startButton")->click();
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(session->state.converting());
+    EXPECT_TRUE(form->isVisible()) << "Stop ends the run, not the window";
+    EXPECT_EQ(results(), QStringList{"a.mp3"});
+    EXPECT_EQ(leftInTemp(), QStringList{});
+    EXPECT_EQ(host.messages.last(), "Stopped.\r\n\r\nMP3 files made (kept):\r\n" +
+                                        path("out/a.mp3") + "\r\n\r\nNot converted:\r\n" +
+                                        path("in/b.djvu") + "\r\n" + path("in/c.djvu"));
+}
+
+TEST_F(MainWindowRunTest, TheBarShowsTheShareOfTheWholeRun) {
+    documentsOf({"one.djvu"}, QStringLiteral("Only one document, so the bar starts empty."));
+    auto* bar = child<ProgressBarView>("progressBar");
+    QList<int> values;
+    QObject::connect(&session->progress, &ProgressModel::shareChanged,
+                     [&] { values << bar->value(); });
+    int atStart = -1;
+    QObject::connect(&session->progress, &ProgressModel::documentChanged, [&] {
+        if (atStart < 0 && session->progress.documentNumber() == 1) {
+            atStart = bar->value();
+        }
+    });
+    child<QPushButton>("startButton")->click();
+    EXPECT_EQ(atStart, 0);
+    ASSERT_GE(values.size(), 3);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end() - 1)) << "it only grows";
+    EXPECT_EQ(values[values.size() - 2], bar->maximum()) << "full once all is spoken";
+    EXPECT_EQ(bar->value(), 0) << "and empty after the run";
+}
+
+}  // namespace
+}  // namespace pv
