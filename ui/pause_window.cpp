@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -40,6 +41,8 @@ PauseWindow::PauseWindow(PauseSettings& pauses, QWidget* mainWindow)
         help->setObjectName(name + QStringLiteral("HelpButton"));
         help->setCursor(Qt::PointingHandCursor);
         help->setMaximumWidth(32);
+        help->setAccessibleName(QStringLiteral("Explain ") + group->title());
+        help->setAccessibleDescription(QStringLiteral("Tells what this pause does"));
         top->addWidget(help);
         groupLayout->addLayout(top);
         auto* bottom = new QHBoxLayout;
@@ -73,6 +76,7 @@ void PauseWindow::showRow(int row) {
 
 void PauseWindow::open() {
     if (mainWindow_ != nullptr) {
+        mainGeometry_ = mainWindow_->saveGeometry();
         mainWindow_->hide();
     }
     QWidget::show();
@@ -90,8 +94,19 @@ bool PauseWindow::event(QEvent* e) {
 void PauseWindow::closeEvent(QCloseEvent* e) {
     e->accept();
     if (mainWindow_ != nullptr) {
+        if (!mainGeometry_.isEmpty()) {
+            mainWindow_->restoreGeometry(mainGeometry_);
+        }
         mainWindow_->show();
     }
+}
+
+void PauseWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 }  // namespace pv

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 #include "base/settings_keys.h"
 #include "speech/pause_settings.h"
@@ -21,14 +22,16 @@ class PauseWindowTest : public test::ScratchTest {
 
 TEST_F(PauseWindowTest, OpensOverAHiddenMainWindowAndGivesItBackEitherWay) {
     QWidget mainWindow;
+    mainWindow.setGeometry(150, 90, 400, 300);
     mainWindow.show();
+    const QRect where = mainWindow.geometry();
     store().write(keys::kSpace, 2);
     PauseSettings pauses(store(), host);
     PauseWindow form(pauses, &mainWindow);
     EXPECT_EQ(form.windowTitle(), "Pause Between Options");
     EXPECT_TRUE(form.windowIcon().availableSizes().contains(QSize(48, 48)));
 
-    for (int way = 0; way < 2; ++way) {
+    for (int way = 0; way < 3; ++way) {
         form.open();
         EXPECT_FALSE(mainWindow.isVisible());
         EXPECT_TRUE(form.isVisible());
@@ -37,11 +40,14 @@ TEST_F(PauseWindowTest, OpensOverAHiddenMainWindowAndGivesItBackEitherWay) {
         EXPECT_EQ(form.findChild<QLabel*>("periodLabel")->text(), "Pause After Period = 0");
         if (way == 0) {
             form.findChild<QPushButton*>("closeButton")->click();  // "Close"
-        } else {
+        } else if (way == 1) {
             form.close();  // the window's own close box
+        } else {
+            QTest::keyClick(&form, Qt::Key_Escape);
         }
         EXPECT_FALSE(form.isVisible());
         EXPECT_TRUE(mainWindow.isVisible()) << way;
+        EXPECT_EQ(mainWindow.geometry(), where) << way;
     }
 }
 
