@@ -140,12 +140,13 @@ TEST_F(CliFaultTest, EachFaultHasItsExitCodeItsReasonAndAWholeResultOrNone) {
          },
          1, "pagevoice-cli: cannot write to standard output: No space left on device",
          Made::Audible, QStringLiteral("/dev/full")},
-        {"quiet, and the output folder is missing",
+        {"quiet, and the output folder cannot be made",
          [&] {
+             writeFile(QStringLiteral("a-file"), "x");
              return QStringList{QStringLiteral("--quiet"), QStringLiteral("-o"),
-                                out + QStringLiteral("/missing"), book};
+                                path(QStringLiteral("a-file/missing")), book};
          },
-         1, "Folder does not exist.", Made::Nothing},
+         1, "pagevoice-cli: cannot make the folder", Made::Nothing},
         {"quiet, and one document is gone",
          [&] {
              return QStringList{QStringLiteral("--quiet"), QStringLiteral("-o"), out,

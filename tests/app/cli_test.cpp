@@ -312,7 +312,10 @@ TEST_F(CliTest, QuietPrintsOnlyThePathsAndATerminalGetsOneLineInPlace) {
     EXPECT_TRUE(
         screen.contains(QRegularExpression(QStringLiteral("tale\\.djvu  ([1-9]\\d?|100)%"))))
         << "the share done grows";
-    EXPECT_TRUE(screen.contains("\r\x1b[KDone.")) << "the line is cleared for the message";
+    EXPECT_TRUE(screen.contains("\r\x1b[K" + out + "/tale.mp3")) << "the line is cleared first";
+    EXPECT_FALSE(screen.contains(QRegularExpression(QStringLiteral("%[^\r\n]*/tale\\.mp3"))))
+        << "no path run onto the progress line";
+    EXPECT_TRUE(screen.contains("\nDone.")) << screen.toStdString();
     EXPECT_FALSE(screen.contains("Processing file 1 of 1.. Please"))
         << "no line per tick on a terminal";
 }

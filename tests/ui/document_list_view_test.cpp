@@ -130,6 +130,8 @@ TEST_F(ListViewTest, KeysAndClicksActOnOneSelectionAndThePreviewFollowsIt) {
     QTest::keyClick(view.get(), Qt::Key_Delete);
     EXPECT_EQ(session->documents.entries(), (QStringList{docs[0], docs[2]}));
     EXPECT_EQ(session->preview.text(), "") << "the removed entry's preview is gone";
+    QTest::keyClick(view.get(), Qt::Key_Home);
+    EXPECT_TRUE(session->preview.text().startsWith("Alpha page"));
     QTest::keyClick(view.get(), Qt::Key_End);
     EXPECT_TRUE(session->preview.text().startsWith("Charlie page"));
     QTest::keyClick(view.get(), Qt::Key_Up);

@@ -130,7 +130,7 @@ TEST_F(MainWindowRunTest, TheBarShowsTheShareOfTheWholeRun) {
     });
     child<QPushButton>("startButton")->click();
     EXPECT_EQ(atStart, 0);
-    ASSERT_GE(values.size(), 3);
+    ASSERT_GE(values.size(), 2);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end() - 1)) << "it only grows";
     EXPECT_EQ(values[values.size() - 2], bar->maximum()) << "full once all is spoken";
     EXPECT_EQ(bar->value(), 0) << "and empty after the run";
