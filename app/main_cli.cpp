@@ -5,7 +5,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "platform/private_temp_folder.h"
 #include "platform/program_folder.h"
 #include "platform/speech_engine.h"
+#include "platform/standard_output.h"
 #include "platform/stop_signals.h"
 #include "session/library_options.h"
 #include "session/progress_printer.h"
@@ -233,16 +233,6 @@ bool applyOptions(const QCommandLineParser& args, const Numbers& n, pv::Session&
     return true;
 }
 
-// Writes a line to standard output; the error number of the first write that failed is kept
-// in `failed`.
-void printLine(const QByteArray& line, char end, int& failed) {
-    if ((std::fputs(line.constData(), stdout) < 0 || std::fputc(end, stdout) == EOF ||
-         std::fflush(stdout) != 0) &&
-        failed == 0) {
-        failed = errno != 0 ? errno : EIO;
-    }
-}
-
 // What was written to standard output reached it; else a failure that says why.
 bool outputReached(pv::ConsoleHost& host, int failed = 0) {
     if (failed == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)) {
@@ -303,7 +293,7 @@ int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session&
                         // The terminal's progress line goes first: never the path run onto its
                         // end.
                         host.clearStatus();
-                        printLine(produced.toUtf8(), end, failed);
+                        pv::PrintLine(produced.toUtf8(), end, failed);
                     },
                     pv::ReportTo(args.value(QStringLiteral("report")), reportFailures))
                 .start();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace pv {
+
+// Writes `line` and `end` to standard output and flushes them; the error number of the first
+// write that failed is kept in `failed` (left alone once set).
+void PrintLine(const QByteArray& line, char end, int& failed);
+
+}  // namespace pv
