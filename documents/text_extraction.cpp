@@ -1,10 +1,9 @@
 #include "documents/text_extraction.h"
 
 #include "platform/external_tools.h"
+#include "platform/program_folder.h"
 
 namespace pv {
-
-namespace {}
 
 QStringList ExtractorArguments(const QString& document, const QString& textFile,
                                const QString& pages) {
@@ -19,6 +18,25 @@ ToolResult ExtractText(Host& host, const QString& document, const QString& textF
                        const WaitProgress& progress, const QString& pages) {
     return RunAndWait(host, QString::fromLatin1(kExtractorProgram),
                       ExtractorArguments(document, textFile, pages), progress);
+}
+
+QStringList RecognizerArguments(const QString& document, const QString& pages,
+                                const QString& languages, int jobs) {
+    return {PathArgument(document),
+            QStringLiteral("--pages"),
+            pages,
+            QStringLiteral("--languages"),
+            languages,
+            QStringLiteral("--jobs"),
+            QString::number(jobs)};
+}
+
+ToolResult RecognizeText(Host& host, const QString& document, const QString& textFile,
+                         const WaitProgress& progress, const QString& pages,
+                         const QString& languages, int jobs) {
+    return RunAndWait(host, HelperProgram(kRecognizerProgram),
+                      RecognizerArguments(document, pages, languages, jobs), progress, nullptr,
+                      textFile);
 }
 
 }  // namespace pv

@@ -18,4 +18,15 @@ QStringList ExtractorArguments(const QString& document, const QString& textFile,
 ToolResult ExtractText(Host& host, const QString& document, const QString& textFile,
                        const WaitProgress& progress, const QString& pages = QString());
 
+// The recognition program's arguments (see platform/ocr_program.h): the pages ("1-3,7"), the
+// Tesseract languages ("rus+eng") and how many pages are read at once.
+QStringList RecognizerArguments(const QString& document, const QString& pages,
+                                const QString& languages, int jobs);
+
+// Runs the recognition program on pages of a document through RunAndWait, its text (in the
+// extractor's form, a form feed after each page) going to `textFile`.
+ToolResult RecognizeText(Host& host, const QString& document, const QString& textFile,
+                         const WaitProgress& progress, const QString& pages,
+                         const QString& languages, int jobs);
+
 }  // namespace pv

@@ -14,6 +14,8 @@ inline constexpr char kEncoderPackage[] = "lame";
 // Our own helper that reads a document's pages, metadata and outline (see djvu_info_program.h);
 // found with HelperProgram().
 inline constexpr char kDocumentFactsProgram[] = "pagevoice-djvuinfo";
+// Our own helper that reads scanned pages with Tesseract (see ocr_program.h).
+inline constexpr char kRecognizerProgram[] = "pagevoice-ocr";
 
 // One message naming each missing tool and its Debian package; "" when all are there.
 QString MissingToolsMessage();

@@ -12,6 +12,8 @@ packages=(
     libhunspell-dev hunspell-en-us hunspell-de-de hunspell-fr hunspell-ru hunspell-es hunspell-it
     libexttextcat-dev libexttextcat-data
     djvulibre-bin libdjvulibre-dev
+    libtesseract-dev tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-rus
+    tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-osd
     libgtest-dev
     xvfb xauth xdotool x11-utils imagemagick
     librsvg2-bin desktop-file-utils appstream dpkg-dev file

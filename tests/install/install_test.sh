@@ -18,6 +18,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expected="bin/pagevoice
 bin/pagevoice-cli
 libexec/pagevoice/pagevoice-djvuinfo
+libexec/pagevoice/pagevoice-ocr
 libexec/pagevoice/pagevoice-speaker
 share/applications/$app_id.desktop
 share/bash-completion/completions/pagevoice-cli
@@ -117,7 +118,7 @@ for needed in djvulibre-bin espeak-ng-data libexttextcat-data qt6-qpa-plugins li
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/pagevoice ./usr/bin/pagevoice-cli ./usr/libexec/pagevoice/pagevoice-speaker \
-    ./usr/libexec/pagevoice/pagevoice-djvuinfo \
+    ./usr/libexec/pagevoice/pagevoice-djvuinfo ./usr/libexec/pagevoice/pagevoice-ocr \
     "./usr/share/applications/$app_id.desktop" \
     "./usr/share/metainfo/$app_id.metainfo.xml" ./usr/share/man/man1/pagevoice.1.gz \
     "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
