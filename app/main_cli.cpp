@@ -100,6 +100,10 @@ void describeOptions(QCommandLineParser& args) {
         {QStringLiteral("pages"),
          QStringLiteral("Read only these pages of each document, such as 10-50 or 1-3,7,20-."),
          QStringLiteral("PAGES")},
+        {QStringLiteral("ocr"),
+         QStringLiteral("Read pages by recognising their image: auto (pages without text), never "
+                        "or always."),
+         QStringLiteral("WHEN")},
         {QStringLiteral("print-text"),
          QStringLiteral("Print the text that would be spoken, with its pause markup; make no "
                         "audio.")},
@@ -217,6 +221,16 @@ bool applyOptions(const QCommandLineParser& args, const Numbers& n, pv::Session&
     }
     if (args.isSet(QStringLiteral("skip-done"))) {
         session.text.setSkipFinished(true);
+    }
+    if (args.isSet(QStringLiteral("ocr"))) {
+        const QString when = args.value(QStringLiteral("ocr"));
+        if (when != u"auto" && when != u"never" && when != u"always") {
+            std::fputs("pagevoice-cli: --ocr takes auto, never or always\n", stderr);
+            return false;
+        }
+        session.text.setScanMode(when == u"never"    ? pv::ScanMode::Never
+                                 : when == u"always" ? pv::ScanMode::EveryPage
+                                                     : pv::ScanMode::PagesWithoutText);
     }
     session.pages = n.pages;
     if (args.isSet(QStringLiteral("each"))) {

@@ -33,6 +33,16 @@ struct TextSetting {
     constexpr TextSetting withFallback(const char* other) const { return {key, other}; }
 };
 
+// One of a few fixed texts, read in any capitalisation; kept as its position among them.
+struct ChoiceSetting {
+    const char* key;
+    int fallback;
+    const char* const* values;
+    int count;
+
+    constexpr bool allows(int value) const { return value >= 0 && value < count; }
+};
+
 // Two truth settings of which one is selected: the first when both are, the first as well when
 // neither is (that is no choice anyone made).
 struct SettingPair {

@@ -59,6 +59,12 @@ inline constexpr int kToolStallLimitDefault = kToolStallLimit.fallback;
 inline constexpr TruthSetting kSkipPageFurniture{"Skip Page Furniture", true};
 inline constexpr TruthSetting kSkipContents{"Skip Contents Pages", false};
 inline constexpr TruthSetting kSkipFinished{"Skip Finished Documents", false};
+// Whether pages without a text layer are read by recognising their image.
+inline constexpr const char* kScanChoices[] = {"pages without text", "never"};
+inline constexpr int kScanPagesWithoutText = 0;
+inline constexpr int kScanNever = 1;
+inline constexpr ChoiceSetting kReadScannedPages{"Read Scanned Pages", kScanPagesWithoutText,
+                                                 kScanChoices, 2};
 
 // The sample list recorded at the first start, scrambled. Loading the samples reads a missing
 // list as the word False, start-up as "".
@@ -72,5 +78,6 @@ inline constexpr TruthSetting kTruths[] = {kEachDocument,   kAllInOne,          
                                            kBesideOriginal, kSkipPageFurniture, kSkipContents,
                                            kSkipFinished};
 inline constexpr SettingPair kPairs[] = {kOutputMode, kSavePlace};
+inline constexpr ChoiceSetting kChoices[] = {kReadScannedPages};
 
 }  // namespace pv::keys

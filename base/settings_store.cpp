@@ -38,6 +38,16 @@ std::optional<int> numberOf(const QVariant& value, const NumberSetting& setting)
     return number && setting.allows(*number) ? number : std::nullopt;
 }
 
+std::optional<int> choiceOf(const QVariant& value, const ChoiceSetting& setting) {
+    const std::optional<QString> text = textOf(value);
+    for (int i = 0; text && i < setting.count; ++i) {
+        if (text->trimmed().compare(QLatin1String(setting.values[i]), Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
 // "\"Volume Level\" (loud)": a damaged value as the message names it.
 QString damagedText(const char* key, const QVariant& value) {
     constexpr int kShown = 40;
@@ -110,6 +120,12 @@ void SettingsStore::noteDamagedValues() {
             damagedValues_.append(damagedText(setting.key, value));
         }
     }
+    for (const ChoiceSetting& setting : keys::kChoices) {
+        const QVariant value = stored(setting.key);
+        if (value.isValid() && !choiceOf(value, setting)) {
+            damagedValues_.append(damagedText(setting.key, value));
+        }
+    }
     for (const SettingPair& pair : keys::kPairs) {
         if (truthOf(stored(pair.first.key)) == false && truthOf(stored(pair.second.key)) == false) {
             damagedValues_.append(QStringLiteral("\"%1\" and \"%2\" (neither is selected)")
@@ -167,6 +183,10 @@ int SettingsStore::read(const SettingPair& pair) const {
     return !first && second ? 1 : 0;
 }
 
+int SettingsStore::read(const ChoiceSetting& setting) const {
+    return choiceOf(stored(setting.key), setting).value_or(setting.fallback);
+}
+
 void SettingsStore::writeText(const char* key, const QString& text) {
     if (!settings_) {
         copy_.insert(fullKey(key), text);
@@ -190,6 +210,11 @@ void SettingsStore::write(const NumberSetting& setting, int value) {
 
 void SettingsStore::write(const TextSetting& setting, const QString& text) {
     writeText(setting.key, text);
+}
+
+void SettingsStore::write(const ChoiceSetting& setting, int value) {
+    writeText(setting.key, QString::fromLatin1(
+                               setting.values[setting.allows(value) ? value : setting.fallback]));
 }
 
 QString SettingsStore::fileName() const {

@@ -38,11 +38,13 @@ class SettingsStore {
     QString read(const TextSetting& setting, const QString& fallback) const;
     // Which of the pair is selected: 0 the first, 1 the second.
     int read(const SettingPair& pair) const;
+    int read(const ChoiceSetting& setting) const;
 
     // Throws AppError when the store refuses the write.
     void write(const TruthSetting& setting, bool value);
     void write(const NumberSetting& setting, int value);
     void write(const TextSetting& setting, const QString& text);
+    void write(const ChoiceSetting& setting, int value);
 
     // The file read, or written.
     QString fileName() const;

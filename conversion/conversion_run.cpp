@@ -97,7 +97,8 @@ RunOutcome ConversionRun::run(const std::function<void()>& body, bool announce) 
         cx_.progress.startRun();
         frame_->jobs = cx_.jobs > 0 ? cx_.jobs : std::max(1, QThread::idealThreadCount());
         frame_->stallSeconds = in_.store.read(keys::kToolStallLimit);
-        reading_ = std::make_unique<DocumentReading>(*frame_, in_.pages);
+        reading_ = std::make_unique<DocumentReading>(
+            *frame_, in_.pages, ScanChoice{in_.text.scanMode(), in_.voices.forcedLanguage()});
         shaping_ = std::make_unique<DocumentShaping>(*frame_, in_.voices, in_.text);
         audio_ = std::make_unique<AudioMaking>(
             *frame_, cx_.engine, AudioSettings{in_.store, in_.volume.value(), in_.rate.value()});
@@ -196,7 +197,7 @@ ShapedDocument ConversionRun::prepare(const QString& document, const BookInfo& i
 QString ConversionRun::settingsText(bool joined) const {
     const PauseCounts pauses = PauseCounts::Read(in_.store);
     const TextShaping& shaping = in_.text.shaping();
-    return QStringList{
+    QStringList lines{
         joined ? QStringLiteral("joined") : QStringLiteral("each"),
         in_.voices.settingsText(),
         QString::number(in_.volume.value()),
@@ -207,8 +208,13 @@ QString ConversionRun::settingsText(bool joined) const {
             .arg(pauses.space)
             .arg(pauses.number),
         QStringLiteral("%1 %2").arg(int{shaping.skipPageFurniture}).arg(int{shaping.skipContents}),
-        in_.pages.text()}
-        .join(u'\n');
+        in_.pages.text()};
+    // Results made before pages were recognised keep their fingerprint: they read pages without
+    // text the way the default does for every book that has a text layer.
+    if (in_.text.scanMode() != ScanMode::PagesWithoutText) {
+        lines.append(QStringLiteral("scans %1").arg(static_cast<int>(in_.text.scanMode())));
+    }
+    return lines.join(u'\n');
 }
 
 void ConversionRun::printDocuments(QIODevice& out) {

@@ -1,6 +1,7 @@
 #include "conversion/document_reading.h"
 
 #include <QFile>
+#include <algorithm>
 #include <limits>
 
 #include "base/file_utils.h"
@@ -8,18 +9,23 @@
 #include "base/procedure.h"
 #include "conversion/chapter_clock.h"
 #include "conversion/run_frame.h"
+#include "conversion/scan_language.h"
 #include "documents/book_info.h"
 #include "documents/page_files.h"
 #include "documents/text_extraction.h"
 #include "platform/external_tools.h"
 #include "platform/file_probe.h"
+#include "platform/language_guesser.h"
 #include "platform/work_folder.h"
+#include "speech/language_voices.h"
+#include "text/document_language.h"
 
 namespace pv {
 
 namespace {
 
 const QString kExtractor = QString::fromLatin1(kExtractorProgram);
+const QString kRecognizer = QString::fromLatin1(kRecognizerProgram);
 
 // Appends a whole file to `out` in blocks, counting its form feeds into `formFeeds`.
 void appendCountingPages(const QString& from, QFile& out, int& formFeeds) {
@@ -65,20 +71,26 @@ QString leaveOutUnread(const PageFiles& files, QList<int>& pages) {
 
 }  // namespace
 
-int DocumentReading::extractPages(const QString& document, const QString& pages, QFile& out,
-                                  QString& failure) {
+DocumentReading::DocumentReading(RunFrame& frame, const PageRanges& pages, ScanChoice scans)
+    : frame_(frame), pages_(pages), scans_(std::move(scans)) {}
+
+DocumentReading::~DocumentReading() = default;
+
+int DocumentReading::appendToolOutput(const QString& program,
+                                      const std::function<ToolResult(const QString&)>& tool,
+                                      QFile& out, QString& failure) {
     const QString part = frame_.temp(QStringLiteral("extracted-part.txt"));
     ToolResult extraction;
     Procedure& proc = *frame_.proc;
     const bool ran = proc.step([&] {
-        extraction = ExtractText(frame_.host, document, part, frame_.toolProgress(part), pages);
+        extraction = tool(part);
         RunFrame::WaitUntilListed(part);
     });
     int formFeeds = 0;
     if (!ran) {
         failure = proc.lastFailure();
     } else if (!extraction.succeeded()) {
-        failure = ToolFailure(kExtractor, extraction, frame_.stallSeconds);
+        failure = ToolFailure(program, extraction, frame_.stallSeconds);
     } else if (const QString noRoom = NoRoomIn(frame_.work->path()); !noRoom.isEmpty()) {
         // The extractor ends with success even when its text did not fit: none of it is trusted.
         failure = AppError::cannotWrite(part, noRoom).description();
@@ -89,10 +101,99 @@ int DocumentReading::extractPages(const QString& document, const QString& pages,
     return failure.isEmpty() ? formFeeds : -1;
 }
 
+int DocumentReading::extractPages(const QString& document, const QString& pages, QFile& out,
+                                  QString& failure) {
+    return appendToolOutput(
+        kExtractor,
+        [&](const QString& part) {
+            return ExtractText(frame_.host, document, part, frame_.toolProgress(part), pages);
+        },
+        out, failure);
+}
+
+int DocumentReading::recognisePages(const QString& document, const BookInfo& info,
+                                    const QList<int>& pages, QFile& out, QString& failure) {
+    const QString languages = scanLanguages(document, info, pages.first(), out);
+    return appendToolOutput(
+        kRecognizer,
+        [&](const QString& part) {
+            return RecognizeText(frame_.host, document, part, frame_.toolProgress(part),
+                                 PageListText(pages), languages, frame_.jobs);
+        },
+        out, failure);
+}
+
+QString DocumentReading::scanLanguages(const QString& document, const BookInfo& info, int firstPage,
+                                       QFile& out) {
+    if (!languages_.isEmpty()) {
+        return languages_;
+    }
+    QString code = scans_.language;
+    if (code.isEmpty()) {
+        if (!guesser_) {
+            guesser_ = std::make_unique<LanguageGuesser>(GuessableCodes());
+        }
+        // What the text layer gave so far tells, else what the document says of itself.
+        out.flush();
+        const std::optional<LanguageVoice> hint = LanguageByCode(info.language);
+        code = DocumentLanguage(out.fileName(), *guesser_, hint ? hint->code : QString());
+    }
+    if (code.isEmpty()) {
+        // Nothing to go by: the first scanned page read with English letters names it.
+        const QString sample = frame_.temp(QStringLiteral("scan-sample.txt"));
+        QFile sampleFile(sample);
+        QString failure;
+        if (sampleFile.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+            appendToolOutput(
+                kRecognizer,
+                [&](const QString& part) {
+                    return RecognizeText(frame_.host, document, part, frame_.toolProgress(part),
+                                         QString::number(firstPage), QStringLiteral("eng"), 1);
+                },
+                sampleFile, failure) >= 0) {
+            sampleFile.close();
+            code = DocumentLanguage(sample, *guesser_);
+        }
+        DeleteFileQuietly(sample);
+    }
+    languages_ = RecognitionLanguages(code);
+    return languages_;
+}
+
+int DocumentReading::readChunk(const QString& document, const BookInfo& info,
+                               const QList<int>& pages, const QString& pageList, QFile& out,
+                               QString& failure) {
+    const auto scanned = [&](int page) {
+        return scans_.mode == ScanMode::EveryPage || (scans_.mode == ScanMode::PagesWithoutText &&
+                                                      info.pageFiles.withoutText.contains(page));
+    };
+    if (std::none_of(pages.begin(), pages.end(), scanned)) {
+        return extractPages(document, pageList, out, failure);
+    }
+    int written = 0;
+    for (qsizetype start = 0; start < pages.size();) {
+        const bool scan = scanned(pages[start]);
+        qsizetype end = start + 1;
+        while (end < pages.size() && scanned(pages[end]) == scan) {
+            ++end;
+        }
+        const QList<int> run = pages.mid(start, end - start);
+        const int read = scan ? recognisePages(document, info, run, out, failure)
+                              : extractPages(document, PageListText(run), out, failure);
+        if (read < 0) {
+            return -1;
+        }
+        written += read;
+        start = end;
+    }
+    return written;
+}
+
 ReadDocument DocumentReading::read(const QString& document, const BookInfo& info,
                                    const QList<PlannedChapter>& chapters, ChapterClock& clock,
                                    const QString& extracted) {
     ReadDocument result;
+    languages_.clear();
     // The pages to read, in runs that each start where a chapter does (the extractor prints
     // nothing for a page without text, so its output cannot be counted in pages).
     const int pageCount = info.pageCount;
@@ -142,7 +243,7 @@ ReadDocument DocumentReading::read(const QString& document, const BookInfo& info
         const QString pageList = everyPage        ? QString()
                                  : pageCount == 0 ? (pages_.all() ? QString() : pages_.text())
                                                   : PageListText(chunk.pages);
-        const int read = extractPages(document, pageList, whole, result.failure);
+        const int read = readChunk(document, info, chunk.pages, pageList, whole, result.failure);
         if (read < 0) {
             whole.close();
             DeleteFileQuietly(extracted);

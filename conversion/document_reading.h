@@ -2,8 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+#include <memory>
 
+#include "base/run_and_wait.h"
 #include "conversion/chapter_plan.h"
+#include "conversion/text_options.h"
 #include "text/spoken_text.h"
 
 class QFile;
@@ -11,6 +15,7 @@ class QFile;
 namespace pv {
 
 class ChapterClock;
+class LanguageGuesser;
 class PageRanges;
 class RunFrame;
 struct BookInfo;
@@ -24,11 +29,18 @@ struct ReadDocument {
     QList<PageMark> marks;
 };
 
+struct ScanChoice {
+    ScanMode mode = ScanMode::PagesWithoutText;
+    QString language;  // the language the user chose for every document; "" to find it
+};
+
 // The first stage of a run: a document's pages in the page range read by the extractor into one
-// file, in runs that each start where a chapter does, so that the chapters can be marked.
+// file, in runs that each start where a chapter does, so that the chapters can be marked. Scanned
+// pages are recognised in their place, so a mixed book keeps its page order.
 class DocumentReading {
   public:
-    DocumentReading(RunFrame& frame, const PageRanges& pages) : frame_(frame), pages_(pages) {}
+    DocumentReading(RunFrame& frame, const PageRanges& pages, ScanChoice scans = {});
+    ~DocumentReading();
 
     // Reads `document` into `extracted`, giving each chapter the clock lends a mark a place.
     ReadDocument read(const QString& document, const BookInfo& info,
@@ -36,12 +48,28 @@ class DocumentReading {
                       const QString& extracted);
 
   private:
+    // Reads `pages` (`pageList` names them for the extractor), each run of scanned pages by
+    // recognition and the rest by the extractor, appending to `out`; the pages written, or -1.
+    int readChunk(const QString& document, const BookInfo& info, const QList<int>& pages,
+                  const QString& pageList, QFile& out, QString& failure);
+    // Runs the recognition program over `pages` and appends their text to `out`.
+    int recognisePages(const QString& document, const BookInfo& info, const QList<int>& pages,
+                       QFile& out, QString& failure);
+    // The document's Tesseract languages, found at its first scanned page `firstPage`.
+    QString scanLanguages(const QString& document, const BookInfo& info, int firstPage, QFile& out);
+    // Runs `tool` with its output in a working file and appends that to `out`.
+    int appendToolOutput(const QString& program,
+                         const std::function<ToolResult(const QString& part)>& tool, QFile& out,
+                         QString& failure);
     // Runs the extractor over `pages` of a document and appends its text to `out`; the number of
     // pages (form feeds) it wrote, or -1 with `failure` set.
     int extractPages(const QString& document, const QString& pages, QFile& out, QString& failure);
 
     RunFrame& frame_;
     const PageRanges& pages_;
+    const ScanChoice scans_;
+    QString languages_;  // the document's, once its first scanned page was reached
+    std::unique_ptr<LanguageGuesser> guesser_;
 };
 
 }  // namespace pv

@@ -10,6 +10,9 @@ void TextOptions::load() {
     shaping_.skipPageFurniture = store_.read(keys::kSkipPageFurniture);
     shaping_.skipContents = store_.read(keys::kSkipContents);
     skipFinished_ = store_.read(keys::kSkipFinished);
+    scanMode_ = store_.read(keys::kReadScannedPages) == keys::kScanNever
+                    ? ScanMode::Never
+                    : ScanMode::PagesWithoutText;
     emit changed();
 }
 
@@ -39,6 +42,21 @@ void TextOptions::setSkipFinished(bool on) {
         skipFinished_ = on;
         emit changed();
         store(keys::kSkipFinished, on);
+    }
+}
+
+void TextOptions::setScanMode(ScanMode mode) {
+    if (mode == scanMode_) {
+        return;
+    }
+    scanMode_ = mode;
+    emit changed();
+    if (mode != ScanMode::EveryPage) {
+        Procedure proc(host_, ReportLocation::ChooseTextOptions);
+        proc.step([&] {
+            store_.write(keys::kReadScannedPages,
+                         mode == ScanMode::Never ? keys::kScanNever : keys::kScanPagesWithoutText);
+        });
     }
 }
 

@@ -10,9 +10,14 @@ namespace pv {
 
 class SettingsStore;
 
+// Which pages are read by recognising their image: those without a text layer (scans), none, or
+// every page, its text layer aside (a choice of the command line, never stored).
+enum class ScanMode { PagesWithoutText, Never, EveryPage };
+
 // "Skip page headers, footers and numbers" and "Skip contents and index pages": what of a page
-// is read besides its sentences; and "Skip documents already converted": whether an MP3 file an
-// earlier run finished the same way is made again. Each choice is stored the moment it is made.
+// is read besides its sentences; "Read scanned pages (OCR)": whether pages without text are; and
+// "Skip documents already converted": whether an MP3 file an earlier run finished the same way is
+// made again. Each choice is stored the moment it is made.
 class TextOptions : public QObject {
     Q_OBJECT
   public:
@@ -26,6 +31,8 @@ class TextOptions : public QObject {
     void setSkipContents(bool on);
     bool skipFinished() const { return skipFinished_; }
     void setSkipFinished(bool on);
+    ScanMode scanMode() const { return scanMode_; }
+    void setScanMode(ScanMode mode);
 
   signals:
     void changed();
@@ -37,6 +44,7 @@ class TextOptions : public QObject {
     Host& host_;
     TextShaping shaping_;
     bool skipFinished_ = keys::kSkipFinished.fallback;
+    ScanMode scanMode_ = ScanMode::PagesWithoutText;
 };
 
 }  // namespace pv

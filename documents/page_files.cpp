@@ -24,6 +24,9 @@ PageFiles PageFilesFrom(const DocumentFacts& facts, const QString& document) {
             result.damaged.append(page);
         } else {
             result.presentPages.append(page);
+            if (facts.pageText.value(page - 1) == DocumentFacts::PageText::None) {
+                result.withoutText.append(page);
+            }
         }
     }
     return result;

@@ -17,6 +17,7 @@ struct PageFiles {
     QList<int> presentPages;  // 1-based, in order: the pages that can be read
     QStringList missing;      // file names of pages that are absent, unreadable or not files
     QList<int> damaged;       // pages there that could not be decoded
+    QList<int> withoutText;   // readable pages that have no text layer (scans), in order
 
     bool anyUnread() const { return !missing.isEmpty() || !damaged.isEmpty(); }
 };

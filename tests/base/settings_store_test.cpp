@@ -38,6 +38,7 @@ TEST_F(SettingsStoreTest, MissingKeysGiveTheDeclaredDefaults) {
     EXPECT_EQ(store().read(keys::kExtension), "djvu");
     EXPECT_EQ(store().read(keys::kSnapshotWhenLoading), "False");
     EXPECT_EQ(store().read(keys::kToolStallLimit), 180);
+    EXPECT_EQ(store().read(keys::kReadScannedPages), keys::kScanPagesWithoutText);
     EXPECT_EQ(store().DamagedMessage(), QString());
     EXPECT_FALSE(QFile::exists(iniFile())) << "reading never creates the store";
 }
@@ -47,7 +48,9 @@ TEST_F(SettingsStoreTest, WritesTextThatReadsBackCharacterForCharacter) {
     store().write(keys::kToFolder, false);
     store().write(keys::kOutputFolder, QStringLiteral("/home/me/My Books, vol. 2/"));
     store().write(keys::kSnapshot, QString::fromUtf8("caf\xc3\xa9 \x01 |"));
+    store().write(keys::kReadScannedPages, keys::kScanNever);
     EXPECT_EQ(stored(keys::kVolumeLevel), "35");
+    EXPECT_EQ(stored(keys::kReadScannedPages), "never");
     EXPECT_EQ(stored(keys::kToFolder), "False");
 
     SettingsStore again(iniFile());
@@ -55,6 +58,7 @@ TEST_F(SettingsStoreTest, WritesTextThatReadsBackCharacterForCharacter) {
     EXPECT_FALSE(again.read(keys::kToFolder));
     EXPECT_EQ(again.read(keys::kOutputFolder), "/home/me/My Books, vol. 2/");
     EXPECT_EQ(again.read(keys::kSnapshot), QString::fromUtf8("caf\xc3\xa9 \x01 |"));
+    EXPECT_EQ(again.read(keys::kReadScannedPages), keys::kScanNever);
 }
 
 TEST_F(SettingsStoreTest, TheUsersStoreIsBrindlewoodIniInTheConfigFolder) {
@@ -76,6 +80,7 @@ TEST_F(SettingsStoreTest, ValuesThatCannotBeUsedReadAsTheDefaultAndAreNamed) {
     const Read stall = [](const SettingsStore& s) { return s.read(keys::kToolStallLimit); };
     const Read each = [](const SettingsStore& s) { return int(s.read(keys::kEachDocument)); };
     const Read contents = [](const SettingsStore& s) { return int(s.read(keys::kSkipContents)); };
+    const Read scans = [](const SettingsStore& s) { return s.read(keys::kReadScannedPages); };
     const struct {
         QByteArray line;
         Read read;
@@ -106,6 +111,11 @@ TEST_F(SettingsStoreTest, ValuesThatCannotBeUsedReadAsTheDefaultAndAreNamed) {
         {"Option1=fAlSe", each, 0, nullptr},
         {"Option1=maybe", each, 1, "Option1"},
         {"Skip%20Contents%20Pages=yes", contents, 0, "Skip Contents Pages"},
+        {"Read%20Scanned%20Pages=never", scans, keys::kScanNever, nullptr},
+        {"Read%20Scanned%20Pages=\" Never \"", scans, keys::kScanNever, nullptr},
+        {"Read%20Scanned%20Pages=pages without text", scans, keys::kScanPagesWithoutText, nullptr},
+        {"Read%20Scanned%20Pages=always", scans, keys::kScanPagesWithoutText, "Read Scanned Pages"},
+        {"Read%20Scanned%20Pages=1", scans, keys::kScanPagesWithoutText, "Read Scanned Pages"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());

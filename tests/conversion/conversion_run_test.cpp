@@ -372,19 +372,22 @@ TEST_F(ConversionRunTest, RealDocumentsFromTheCorpus) {
         FAIL() << "no shared corpus beside the checkout: ../shared/corpus is needed";
     }
     // A French OCR'd scan with accents and zone separators, a broken indirect document whose
-    // index still reaches two pages, and scans with no text layer at all.
+    // index still reaches two pages, a scanned page of prose without a text layer (read by
+    // recognition), and scans with no text layer and no words at all.
     const QString french = corpus + "/conquete_paix.djvu";
     const QString indirect = corpus + "/czech_indirect/index.djvu";
-    const QStringList imageOnly{corpus + "/alice.djvu", corpus + "/test078C.djvu",
-                                corpus + "/empty.djvu"};
+    const QString scan = corpus + "/alice.djvu";
+    const QStringList imageOnly{corpus + "/test078C.djvu", corpus + "/empty.djvu"};
     session->documents.add(french);
     session->documents.add(indirect);
+    session->documents.add(scan);
     for (const QString& d : imageOnly) {
         session->documents.add(d);
     }
     session->rate.change(10);
     const RunOutcome r = run();
-    EXPECT_EQ(r.produced, (QStringList{outFolder + "/conquete_paix.mp3", outFolder + "/index.mp3"}))
+    EXPECT_EQ(r.produced, (QStringList{outFolder + "/conquete_paix.mp3", outFolder + "/index.mp3",
+                                       outFolder + "/alice.mp3"}))
         << r.notProduced.join('\n').toStdString();
     for (const QString& mp3 : r.produced) {
         EXPECT_GT(test::DecodeMp3(mp3).seconds(), 5.0) << mp3.toStdString();
