@@ -7,7 +7,10 @@
 #     ReplayGain on the two halves of the chain's audio, side by side;
 #   - seconds of audio each side made, peak memory, and the longest event-pump gap of the run;
 #   - the time of one voice of each engine: eSpeak NG's English (the run compared above) and
-#     Flite's rms, the preferred English voice under Automatic.
+#     Flite's rms, the preferred English voice under Automatic;
+#   - recognition of 20 scanned pages (the corpus's Italian scan without a text layer): the
+#     program's time per page against the plain chain (ddjvu to a 300 dpi grey image, tesseract
+#     with automatic page segmentation and one thread), page after page.
 #   convert-book.sh [PAGES] [BOOK.djvu]
 # Without a book it makes one of PAGES pages (default 120) from public-domain prose in the shared
 # corpus when it is there, else from the bundled sample texts.
@@ -19,7 +22,7 @@ cli=$top/build/pagevoice-cli
 # Always the program as the sources stand (an incremental build is quick).
 bash "$top/scripts/build.sh" release >/dev/null
 need=()
-for tool in /usr/bin/time:time espeak-ng:espeak-ng bc:bc; do
+for tool in /usr/bin/time:time espeak-ng:espeak-ng bc:bc tesseract:tesseract-ocr; do
     command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
 done
 if [ "${#need[@]}" -gt 0 ]; then
@@ -109,3 +112,24 @@ printf 'one voice of each engine : eSpeak NG English %.1f s, Flite rms %.1f s (%
     "$ours" "$flite" "$(seconds "$work"/flite/*.mp3)"
 printf 'peak memory              : %7.1f MB\n' "$(echo "$(cat "$work/rss") / 1024" | bc -l)"
 grep -o 'longest event-pump gap: .*' "$work/cli.log" || true
+
+# Recognition: the same 20 scanned pages, the program (with its first pass that finds the language)
+# against the chain, one page after another with one thread.
+scan=$top/../shared/corpus/test065C.djvu
+if [ -f "$scan" ]; then
+    ocr_pages=20
+    t=$(now)
+    "$cli" --print-text --pages "1-$ocr_pages" "$scan" > "$work/ocr.txt" 2>/dev/null
+    ours_ocr=$(since "$t")
+    t=$(now)
+    for page in $(seq 1 "$ocr_pages"); do
+        ddjvu -format=pgm -scale=300 -page="$page" "$scan" "$work/chain/page.pgm"
+        OMP_THREAD_LIMIT=1 tesseract "$work/chain/page.pgm" - --psm 3 -l ita \
+            >> "$work/chain/ocr.txt" 2>/dev/null
+    done
+    rm -f "$work/chain/page.pgm"
+    chain_ocr=$(since "$t")
+    printf 'recognition, %d pages     : %7.2f s a page (chain %.2f s a page, ratio %.3f)\n' \
+        "$ocr_pages" "$(echo "$ours_ocr / $ocr_pages" | bc -l)" \
+        "$(echo "$chain_ocr / $ocr_pages" | bc -l)" "$(echo "$ours_ocr / $chain_ocr" | bc -l)"
+fi
