@@ -26,6 +26,7 @@ namespace {
 
 const QString kExtractor = QString::fromLatin1(kExtractorProgram);
 const QString kRecognizer = QString::fromLatin1(kRecognizerProgram);
+constexpr qsizetype kLanguageSamplePages = 6;
 
 // Appends a whole file to `out` in blocks, counting its form feeds into `formFeeds`.
 void appendCountingPages(const QString& from, QFile& out, int& formFeeds) {
@@ -113,7 +114,7 @@ int DocumentReading::extractPages(const QString& document, const QString& pages,
 
 int DocumentReading::recognisePages(const QString& document, const BookInfo& info,
                                     const QList<int>& pages, QFile& out, QString& failure) {
-    const QString languages = scanLanguages(document, info, pages.first(), out);
+    const QString languages = scanLanguages(document, info, pages, out);
     return appendToolOutput(
         kRecognizer,
         [&](const QString& part) {
@@ -123,8 +124,8 @@ int DocumentReading::recognisePages(const QString& document, const BookInfo& inf
         out, failure);
 }
 
-QString DocumentReading::scanLanguages(const QString& document, const BookInfo& info, int firstPage,
-                                       QFile& out) {
+QString DocumentReading::scanLanguages(const QString& document, const BookInfo& info,
+                                       const QList<int>& pages, QFile& out) {
     if (!languages_.isEmpty()) {
         return languages_;
     }
@@ -139,7 +140,8 @@ QString DocumentReading::scanLanguages(const QString& document, const BookInfo& 
         code = DocumentLanguage(out.fileName(), *guesser_, hint ? hint->code : QString());
     }
     if (code.isEmpty()) {
-        // Nothing to go by: the first scanned page read with English letters names it.
+        // Nothing to go by: a few scanned pages read with English data name it, taken a third of
+        // the way into the run, past the cover and title pages that have too few words to tell.
         const QString sample = frame_.temp(QStringLiteral("scan-sample.txt"));
         QFile sampleFile(sample);
         QString failure;
@@ -147,8 +149,10 @@ QString DocumentReading::scanLanguages(const QString& document, const BookInfo& 
             appendToolOutput(
                 kRecognizer,
                 [&](const QString& part) {
-                    return RecognizeText(frame_.host, document, part, frame_.toolProgress(part),
-                                         QString::number(firstPage), QStringLiteral("eng"), 1);
+                    return RecognizeText(
+                        frame_.host, document, part, frame_.toolProgress(part),
+                        PageListText(pages.mid(pages.size() / 3, kLanguageSamplePages)),
+                        QStringLiteral("eng"), frame_.jobs);
                 },
                 sampleFile, failure) >= 0) {
             sampleFile.close();

@@ -55,8 +55,9 @@ class DocumentReading {
     // Runs the recognition program over `pages` and appends their text to `out`.
     int recognisePages(const QString& document, const BookInfo& info, const QList<int>& pages,
                        QFile& out, QString& failure);
-    // The document's Tesseract languages, found at its first scanned page `firstPage`.
-    QString scanLanguages(const QString& document, const BookInfo& info, int firstPage, QFile& out);
+    // The document's Tesseract languages, found when its first scanned `pages` are reached.
+    QString scanLanguages(const QString& document, const BookInfo& info, const QList<int>& pages,
+                          QFile& out);
     // Runs `tool` with its output in a working file and appends that to `out`.
     int appendToolOutput(const QString& program,
                          const std::function<ToolResult(const QString& part)>& tool, QFile& out,

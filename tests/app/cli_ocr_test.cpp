@@ -55,16 +55,17 @@ TEST_F(CliOcrTest, AMixedBookKeepsItsPageOrder) {
     }
 }
 
-// A real Italian scan that says nothing of its language: a first page read with English data
-// names the language, and the pages are read with Italian data (the accents show it).
+// A real Italian scan that says nothing of its language and opens with title pages: a few pages
+// a third of the way in, read with English data, name the language, and the pages are read with
+// Italian data (the accents show it).
 TEST_F(CliOcrTest, AnImageOnlyBookIsReadInItsLanguageNotRefused) {
     const QString book = test::CorpusBook("test065C.djvu");
-    const QStringList page{QStringLiteral("--print-text"), QStringLiteral("--pages"),
-                           QStringLiteral("8"), book};
-    const Result r = cli(page);
+    const QStringList pages{QStringLiteral("--print-text"), QStringLiteral("--pages"),
+                            QStringLiteral("1-8"), book};
+    const Result r = cli(pages);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("più sicuri giudici"))) << r.out.toStdString();
-    const Result never = cli(QStringList{QStringLiteral("--ocr"), QStringLiteral("never")} + page);
+    const Result never = cli(QStringList{QStringLiteral("--ocr"), QStringLiteral("never")} + pages);
     EXPECT_NE(never.code, 0);
     EXPECT_TRUE(never.err.contains(QStringLiteral("no text could be extracted")))
         << never.err.toStdString();
