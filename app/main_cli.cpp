@@ -5,7 +5,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "platform/standard_output.h"
 #include "platform/stop_signals.h"
 #include "session/library_options.h"
+#include "session/number_option.h"
 #include "session/progress_printer.h"
 #include "session/session.h"
 #include "session/start_up.h"
@@ -30,26 +30,6 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
-
-struct Range {
-    const char* option;
-    int minimum, maximum;
-};
-
-bool readNumber(const QCommandLineParser& args, const Range& range, int* out) {
-    if (!args.isSet(QString::fromLatin1(range.option))) {
-        return true;
-    }
-    bool ok = false;
-    const int value = args.value(QString::fromLatin1(range.option)).toInt(&ok);
-    if (!ok || value < range.minimum || value > range.maximum) {
-        std::fprintf(stderr, "pagevoice-cli: --%s takes a whole number from %d to %d\n",
-                     range.option, range.minimum, range.maximum);
-        return false;
-    }
-    *out = value;
-    return true;
-}
 
 // Every option, with its help text.
 void describeOptions(QCommandLineParser& args) {
@@ -145,11 +125,12 @@ std::optional<Numbers> readNumbers(const QCommandLineParser& args) {
     }
     Numbers n;
     const char* pauseOptions[] = {"period", "comma", "space", "number"};
-    bool valid = readNumber(args, {"volume", 0, 100}, &n.volume) &&
-                 readNumber(args, {"rate", -10, 10}, &n.rate) &&
-                 readNumber(args, {"jobs", 1, 256}, &n.jobs);
+    bool valid = pv::ReadNumberOption(args, {"volume", 0, 100}, &n.volume) &&
+                 pv::ReadNumberOption(args, {"rate", -10, 10}, &n.rate) &&
+                 pv::ReadNumberOption(args, {"jobs", 1, 256}, &n.jobs);
     for (int row = 0; row < 4 && valid; ++row) {
-        valid = readNumber(args, {pauseOptions[row], 0, pv::kPauseMaximum}, &n.pauses[row]);
+        valid =
+            pv::ReadNumberOption(args, {pauseOptions[row], 0, pv::kPauseMaximum}, &n.pauses[row]);
     }
     if (!valid) {
         return std::nullopt;
@@ -223,14 +204,13 @@ bool applyOptions(const QCommandLineParser& args, const Numbers& n, pv::Session&
         session.text.setSkipFinished(true);
     }
     if (args.isSet(QStringLiteral("ocr"))) {
-        const QString when = args.value(QStringLiteral("ocr"));
-        if (when != u"auto" && when != u"never" && when != u"always") {
+        const std::optional<pv::ScanMode> mode =
+            pv::ScanModeNamed(args.value(QStringLiteral("ocr")));
+        if (!mode) {
             std::fputs("pagevoice-cli: --ocr takes auto, never or always\n", stderr);
             return false;
         }
-        session.text.setScanMode(when == u"never"    ? pv::ScanMode::Never
-                                 : when == u"always" ? pv::ScanMode::EveryPage
-                                                     : pv::ScanMode::PagesWithoutText);
+        session.text.setScanMode(*mode);
     }
     session.pages = n.pages;
     if (args.isSet(QStringLiteral("each"))) {
@@ -249,9 +229,7 @@ bool applyOptions(const QCommandLineParser& args, const Numbers& n, pv::Session&
 
 // What was written to standard output reached it; else a failure that says why.
 bool outputReached(pv::ConsoleHost& host, int failed = 0) {
-    if (failed == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)) {
-        failed = errno != 0 ? errno : EIO;
-    }
+    failed = pv::StandardOutputError(failed);
     if (failed == 0) {
         return true;
     }

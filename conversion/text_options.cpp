@@ -6,6 +6,19 @@
 
 namespace pv {
 
+std::optional<ScanMode> ScanModeNamed(const QString& word) {
+    if (word == u"auto") {
+        return ScanMode::PagesWithoutText;
+    }
+    if (word == u"never") {
+        return ScanMode::Never;
+    }
+    if (word == u"always") {
+        return ScanMode::EveryPage;
+    }
+    return std::nullopt;
+}
+
 void TextOptions::load() {
     shaping_.skipPageFurniture = store_.read(keys::kSkipPageFurniture);
     shaping_.skipContents = store_.read(keys::kSkipContents);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QObject>
 
 #include "base/settings_keys.h"
@@ -13,6 +15,8 @@ class SettingsStore;
 // Which pages are read by recognising their image: those without a text layer (scans), none, or
 // every page, its text layer aside (a choice of the command line, never stored).
 enum class ScanMode { PagesWithoutText, Never, EveryPage };
+// The mode the command line names "auto", "never" or "always"; nothing for any other word.
+std::optional<ScanMode> ScanModeNamed(const QString& word);
 
 // "Skip page headers, footers and numbers" and "Skip contents and index pages": what of a page
 // is read besides its sentences; "Read scanned pages (OCR)": whether pages without text are; and

@@ -13,4 +13,11 @@ void PrintLine(const QByteArray& line, char end, int& failed) {
     }
 }
 
+int StandardOutputError(int failed) {
+    if (failed == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)) {
+        failed = errno != 0 ? errno : EIO;
+    }
+    return failed;
+}
+
 }  // namespace pv

@@ -309,8 +309,7 @@ TEST_F(CliTest, QuietPrintsOnlyThePathsAndATerminalGetsOneLineInPlace) {
     const QString screen = QString::fromUtf8(terminal.readAllStandardOutput());
     EXPECT_EQ(terminal.exitCode(), 0) << screen.toStdString();
     EXPECT_TRUE(screen.contains("\r\x1b[K[1/1] tale.djvu  ")) << screen.toStdString();
-    EXPECT_TRUE(
-        screen.contains(QRegularExpression(QStringLiteral("tale\\.djvu  (\\d\\d?|100)%"))))
+    EXPECT_TRUE(screen.contains(QRegularExpression(QStringLiteral("tale\\.djvu  (\\d\\d?|100)%"))))
         << "the share done is shown";
     EXPECT_TRUE(screen.contains("\r\x1b[K" + out + "/tale.mp3")) << "the line is cleared first";
     EXPECT_FALSE(screen.contains(QRegularExpression(QStringLiteral("%[^\r\n]*/tale\\.mp3"))))
