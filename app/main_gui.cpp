@@ -87,7 +87,8 @@ int main(int argc, char* argv[]) {
     if (!window.load()) {
         return 1;
     }
-    pv::AddGivenPaths(session.documents, host, args.positionalArguments(), QDir::currentPath());
+    pv::AddGivenPaths(session.documents, host, args.positionalArguments(), QDir::currentPath(),
+                      session.paths.tempFolder);
     window.show();
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include "base/settings_store.h"
 #include "documents/document_list.h"
 #include "documents/folder_scan.h"
+#include "documents/library_selection.h"
 #include "documents/readability_check.h"
 #include "platform/file_probe.h"
 
@@ -90,22 +91,29 @@ bool CarriesLocalFiles(const QList<QUrl>& urls) {
 }
 
 void AddGivenPaths(DocumentList& documents, Host& host, const QStringList& paths,
-                   const QString& workingFolder) {
+                   const QString& workingFolder, const QString& workFolder) {
     QList<QUrl> urls;
     for (const QString& path : paths) {
         urls.append(QUrl::fromUserInput(path, workingFolder, QUrl::AssumeLocalFile));
     }
-    AddDroppedUrls(documents, host, urls);
+    AddDroppedUrls(documents, host, urls, workFolder);
 }
 
-void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls) {
+void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls,
+                    const QString& workFolder) {
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) {
             continue;  // a web link is no document
         }
         const QString path = url.toLocalFile();
         if (IsFolder(path)) {
-            AddFilesBelow(documents, host, path, QStringLiteral("*.*"));
+            // A folder gives its DjVu documents only: no notes, no audio, no page files of an
+            // indirect document.
+            for (const QString& document : DjvuDocumentsBelow(path, host, workFolder)) {
+                if (!skippedByScan(document, FileNamePart(document))) {
+                    documents.add(CollapseSeparators(document));
+                }
+            }
         } else {
             documents.add(path);
         }

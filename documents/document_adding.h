@@ -23,11 +23,12 @@ void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, R
                     ReadabilityCheck& check);
 // Files and folders dropped on the list: a folder adds its files of every type, a file is added
 // as given, anything that is not a local file adds nothing. No check follows.
-void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls);
+void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls,
+                    const QString& workFolder);
 // Documents named on the window program's command line ("Open with" in a file manager): added
 // as dropped files are, a relative path taken from `workingFolder`.
 void AddGivenPaths(DocumentList& documents, Host& host, const QStringList& paths,
-                   const QString& workingFolder);
+                   const QString& workingFolder, const QString& workFolder);
 // True when a drag carries at least one local file (others are refused).
 bool CarriesLocalFiles(const QList<QUrl>& urls);
 

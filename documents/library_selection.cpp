@@ -51,7 +51,9 @@ QStringList documentsIn(const QString& folder, Host& host, const QString& workFo
     return found;
 }
 
-QStringList walk(const QString& top, Host& host, const QString& workFolder) {
+}  // namespace
+
+QStringList DjvuDocumentsBelow(const QString& top, Host& host, const QString& workFolder) {
     QStringList folders{top.endsWith(u'/') ? top : top + u'/'};
     AddSubfolders(folders, true, host);
     QStringList documents;
@@ -61,6 +63,8 @@ QStringList walk(const QString& top, Host& host, const QString& workFolder) {
     }
     return documents;
 }
+
+namespace {
 
 // The paths a list names: one a line, or NUL-separated; empty lines are no paths.
 std::optional<QStringList> readList(const QString& file, bool nulSeparated) {
@@ -133,8 +137,9 @@ LibrarySelection SelectDocuments(const LibraryRequest& request, Host& host,
     QSet<QString> seen;
     for (const QString& name : named) {
         const QString path = QDir::cleanPath(base.absoluteFilePath(name));
-        const QStringList found =
-            request.walk && IsFolder(path) ? walk(path, host, workFolder) : QStringList{path};
+        const QStringList found = request.walk && IsFolder(path)
+                                      ? DjvuDocumentsBelow(path, host, workFolder)
+                                      : QStringList{path};
         for (const QString& document : found) {
             const QString relative = RelativeToRoot(document, selection.root);
             if ((!request.shard || request.shard->takes(relative)) && !seen.contains(document)) {

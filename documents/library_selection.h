@@ -40,6 +40,10 @@ struct LibrarySelection {
 LibrarySelection SelectDocuments(const LibraryRequest& request, Host& host,
                                  const QString& workFolder);
 
+// Every DjVu document below `folder` (.djvu, .djv, in any case), without the page files of an
+// indirect document whose index lies beside them; `workFolder` takes the facts program's output.
+QStringList DjvuDocumentsBelow(const QString& folder, Host& host, const QString& workFolder);
+
 // `path` relative to `root` ("a/b/book.djvu"); the path itself when it is not below it.
 QString RelativeToRoot(const QString& path, const QString& root);
 

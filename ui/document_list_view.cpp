@@ -162,8 +162,9 @@ void ConnectListView(DocumentListView& view, Session& session) {
          {&DocumentListView::entryDoubleClicked, &DocumentListView::removalAsked}) {
         QObject::connect(&view, signal, &view, [&s] { RemoveSelectedEntry(s.documents, s.state); });
     }
-    QObject::connect(&view, &DocumentListView::urlsDropped, &view,
-                     [&s](const QList<QUrl>& urls) { AddDroppedUrls(s.documents, s.host, urls); });
+    QObject::connect(&view, &DocumentListView::urlsDropped, &view, [&s](const QList<QUrl>& urls) {
+        AddDroppedUrls(s.documents, s.host, urls, s.paths.tempFolder);
+    });
 }
 
 }  // namespace pv

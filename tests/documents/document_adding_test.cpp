@@ -104,17 +104,30 @@ TEST_F(AddingTest, CancellingTheFolderButtonStillChecksTheList) {
     EXPECT_EQ(session->documents.count(), 1);
 }
 
-TEST_F(AddingTest, DropsAddFoldersFilesAndNothingElse) {
+TEST_F(AddingTest, ADroppedFolderGivesItsDjvuDocumentsAndNothingElse) {
     writeFile(QStringLiteral("dropped/a.djvu"), "x");
     writeFile(QStringLiteral("dropped/b.pdf"), "x");
+    writeFile(QStringLiteral("dropped/readme.txt"), "x");
+    writeFile(QStringLiteral("dropped/old.mp3"), "x");
+    writeFile(QStringLiteral("dropped/C.DJV"), "x");
     writeFile(QStringLiteral("dropped/~temp.djvu"), "x");
+    // An indirect document is its index: its page files beside it are no documents.
+    const QString corpus = test::SharedCorpus();
+    ASSERT_FALSE(corpus.isEmpty()) << "no shared corpus beside the checkout: ../shared/corpus";
+    const QString from = corpus + QStringLiteral("/DjVu3Spec_indirect");
+    const QString to = makeFolder(QStringLiteral("dropped/spec"));
+    for (const QString& file : QDir(from).entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(from + u'/' + file, to + u'/' + file));
+    }
     const QString loose = path(QStringLiteral("loose/~mine.djvu"));
     AddDroppedUrls(
         session->documents, host,
         {QUrl::fromLocalFile(path(QStringLiteral("dropped"))),
-         QUrl(QStringLiteral("https://example.org/book.djvu")), QUrl::fromLocalFile(loose)});
-    EXPECT_EQ(relativeEntries(), (QStringList{"dropped/a.djvu", "dropped/b.pdf",
-                                              "dropped/~temp.djvu", "loose/~mine.djvu"}));
+         QUrl(QStringLiteral("https://example.org/book.djvu")), QUrl::fromLocalFile(loose)},
+        makeFolder(QStringLiteral("work")));
+    EXPECT_EQ(relativeEntries(),
+              (QStringList{"dropped/C.DJV", "dropped/a.djvu", "dropped/~temp.djvu",
+                           "dropped/spec/index.djvu", "loose/~mine.djvu"}));
     EXPECT_TRUE(host.messages.isEmpty()) << "no check after a drop";
     EXPECT_FALSE(CarriesLocalFiles({QUrl(QStringLiteral("https://example.org/x"))}));
     EXPECT_TRUE(CarriesLocalFiles(
@@ -129,7 +142,7 @@ TEST_F(AddingTest, PathsGivenToTheProgramAreAddedAsGiven) {
                   {QStringLiteral("docs/readable.djvu"), path(QStringLiteral("given")),
                    QStringLiteral("odd/#1 100% ?.djvu"),
                    QUrl::fromLocalFile(path(QStringLiteral("given/a.djvu"))).toString()},
-                  root());
+                  root(), makeFolder(QStringLiteral("work")));
     EXPECT_EQ(relativeEntries(),
               (QStringList{"docs/readable.djvu", "given/a.djvu", "given/sub/b.djvu",
                            "odd/#1 100% ?.djvu", "given/a.djvu"}));
