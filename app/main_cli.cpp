@@ -18,6 +18,7 @@
 #include "platform/speech_engine.h"
 #include "platform/standard_output.h"
 #include "platform/stop_signals.h"
+#include "session/check_box_options.h"
 #include "session/library_options.h"
 #include "session/number_option.h"
 #include "session/progress_printer.h"
@@ -70,13 +71,6 @@ void describeOptions(QCommandLineParser& args) {
         {QStringLiteral("number"), QStringLiteral("Pause after each digit, 0 to 3."),
          QStringLiteral("N")},
         {QStringLiteral("list-voices"), QStringLiteral("List the installed voices and exit.")},
-        {QStringLiteral("keep-page-furniture"),
-         QStringLiteral("Also read running heads, running feet and page numbers.")},
-        {QStringLiteral("skip-contents"),
-         QStringLiteral("Leave out pages of contents or index entries.")},
-        {QStringLiteral("skip-done"),
-         QStringLiteral("Leave alone each MP3 file an earlier run finished from the same document "
-                        "with the same settings.")},
         {QStringLiteral("pages"),
          QStringLiteral("Read only these pages of each document, such as 10-50 or 1-3,7,20-."),
          QStringLiteral("PAGES")},
@@ -98,6 +92,7 @@ void describeOptions(QCommandLineParser& args) {
          QStringLiteral("Print only the paths of the MP3 files written, and the reasons of any "
                         "failure.")},
     });
+    pv::AddCheckBoxOptions(args);
     pv::AddLibraryOptions(args);
 }
 
@@ -194,14 +189,8 @@ bool applyOptions(const QCommandLineParser& args, const Numbers& n, pv::Session&
             pauseSettings.change(row, n.pauses[row]);
         }
     }
-    if (args.isSet(QStringLiteral("keep-page-furniture"))) {
-        session.text.setSkipPageFurniture(false);
-    }
-    if (args.isSet(QStringLiteral("skip-contents"))) {
-        session.text.setSkipContents(true);
-    }
-    if (args.isSet(QStringLiteral("skip-done"))) {
-        session.text.setSkipFinished(true);
+    if (!pv::ApplyCheckBoxOptions(args, session.text)) {
+        return false;
     }
     if (args.isSet(QStringLiteral("ocr"))) {
         const std::optional<pv::ScanMode> mode =

@@ -373,5 +373,31 @@ TEST_F(CliTest, EachRunGivesTheSameAudioAndALanguageCanBeForced) {
     EXPECT_NE(mp3(), made);
 }
 
+// A check box ticked in the window can be turned off for one run, and on again.
+TEST_F(CliTest, EachCheckBoxHasAnOptionForEitherState) {
+    const QString book = makeDocument(QStringLiteral("in/book.djvu"), {QStringLiteral("Short.")});
+    const QString out = makeFolder(QStringLiteral("out"));
+    QSettings(iniFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Pagevoice/Skip Finished Documents"), "True");
+    ASSERT_EQ(cli({QStringLiteral("-o"), out, book}).code, 0);
+    const QDateTime made = QFileInfo(out + QStringLiteral("/book.mp3")).lastModified();
+    const Result skipped = cli({QStringLiteral("-o"), out, book});
+    EXPECT_TRUE(skipped.err.contains(QStringLiteral("already made"))) << skipped.err.toStdString();
+    const Result again = cli({QStringLiteral("--no-skip-done"), QStringLiteral("-o"), out, book});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.out, out + QStringLiteral("/book.mp3\n")) << "converted again";
+    EXPECT_NE(QFileInfo(out + QStringLiteral("/book.mp3")).lastModified(), made);
+
+    for (const char* pair : {"skip-done", "skip-contents", "keep-page-furniture"}) {
+        const QString on = QStringLiteral("--") + QString::fromLatin1(pair);
+        const QString off = on == u"--skip-done"       ? QStringLiteral("--no-skip-done")
+                            : on == u"--skip-contents" ? QStringLiteral("--keep-contents")
+                                                       : QStringLiteral("--skip-page-furniture");
+        const Result both = cli({on, off, QStringLiteral("-o"), out, book});
+        EXPECT_EQ(both.code, 2) << pair;
+        EXPECT_TRUE(both.err.contains(QStringLiteral("exclude each other"))) << pair;
+    }
+}
+
 }  // namespace
 }  // namespace pv
