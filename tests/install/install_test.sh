@@ -94,7 +94,8 @@ complete_words() {  # the words of a command line; prints what TAB offers for th
 }
 mkdir -p "$scratch/docs/Sub Folder"
 touch "$scratch/docs/a.djvu" "$scratch/docs/B.DJV" "$scratch/docs/notes.txt"
-[ "$(complete_words pagevoice-cli --skip | sort | tr '\n' ' ')" = "--skip-contents --skip-done " ] ||
+[ "$(complete_words pagevoice-cli --skip | sort | tr '\n' ' ')" = \
+    "--skip-contents --skip-done --skip-page-furniture " ] ||
     fail "option completion: $(complete_words pagevoice-cli --skip)"
 [ "$(cd "$scratch" && complete_words pagevoice-cli docs/ | sort | tr '\n' ' ')" = \
   "docs/B.DJV docs/Sub Folder docs/a.djvu " ] ||
