@@ -252,7 +252,9 @@ int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session&
         for (const QString& line : failures) {
             host.failure(line);
         }
-        return kFailure;
+        // A share or a library with nothing in it is nothing to do, not a failure.
+        const bool emptyShare = numbers.library.shard || numbers.library.walk;
+        return emptyShare && failures.isEmpty() ? 0 : kFailure;
     }
     // Ctrl+C or SIGTERM: the run ends its tool, removes its files and returns.
     const pv::StopSignals stopSignals([&session](int) { session.stop.request(); });
