@@ -115,7 +115,7 @@ TEST_F(AddingTest, ADroppedFolderGivesItsDjvuDocumentsAndNothingElse) {
     const QString corpus = test::SharedCorpus();
     ASSERT_FALSE(corpus.isEmpty()) << "no shared corpus beside the checkout: ../shared/corpus";
     const QString from = corpus + QStringLiteral("/DjVu3Spec_indirect");
-    const QString to = makeFolder(QStringLiteral("dropped/spec"));
+    const QString to = makeFolder(QStringLiteral("dropped/manual"));
     for (const QString& file : QDir(from).entryList(QDir::Files)) {
         ASSERT_TRUE(QFile::copy(from + u'/' + file, to + u'/' + file));
     }
@@ -127,7 +127,7 @@ TEST_F(AddingTest, ADroppedFolderGivesItsDjvuDocumentsAndNothingElse) {
         makeFolder(QStringLiteral("work")));
     EXPECT_EQ(relativeEntries(),
               (QStringList{"dropped/C.DJV", "dropped/a.djvu", "dropped/~temp.djvu",
-                           "dropped/spec/index.djvu", "loose/~mine.djvu"}));
+                           "dropped/manual/index.djvu", "loose/~mine.djvu"}));
     EXPECT_TRUE(host.messages.isEmpty()) << "no check after a drop";
     EXPECT_FALSE(CarriesLocalFiles({QUrl(QStringLiteral("https://example.org/x"))}));
     EXPECT_TRUE(CarriesLocalFiles(
