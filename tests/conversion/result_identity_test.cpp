@@ -68,15 +68,9 @@ class ResultIdentityTest : public test::ScratchTest {
     }
     // The czech_indirect book from the corpus, copied so that its page files may be changed.
     QString indirectCopy() const {
-        const QString corpus = test::SharedCorpus();
-        EXPECT_FALSE(corpus.isEmpty()) << "no shared corpus beside the checkout";
-        const QDir from(corpus + QStringLiteral("/czech_indirect"));
-        const QString to = makeFolder(caseRoot + QStringLiteral("czech"));
-        for (const QString& name : from.entryList(QDir::Files)) {
-            EXPECT_TRUE(QFile::copy(from.filePath(name), to + u'/' + name)) << name.toStdString();
-            QFile(to + u'/' + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
-        return to + QStringLiteral("/index.djvu");
+        return copyOfCorpusFolder(QStringLiteral("czech_indirect"),
+                                  caseRoot + QStringLiteral("czech")) +
+               QStringLiteral("/index.djvu");
     }
 
     // Runs each case in a folder of its own; every file in the out folder that the run did not

@@ -112,13 +112,7 @@ TEST_F(AddingTest, ADroppedFolderGivesItsDjvuDocumentsAndNothingElse) {
     writeFile(QStringLiteral("dropped/C.DJV"), "x");
     writeFile(QStringLiteral("dropped/~temp.djvu"), "x");
     // An indirect document is its index: its page files beside it are no documents.
-    const QString corpus = test::SharedCorpus();
-    ASSERT_FALSE(corpus.isEmpty()) << "no shared corpus beside the checkout: ../shared/corpus";
-    const QString from = corpus + QStringLiteral("/DjVu3Spec_indirect");
-    const QString to = makeFolder(QStringLiteral("dropped/manual"));
-    for (const QString& file : QDir(from).entryList(QDir::Files)) {
-        ASSERT_TRUE(QFile::copy(from + u'/' + file, to + u'/' + file));
-    }
+    copyOfCorpusFolder(QStringLiteral("DjVu3Spec_indirect"), QStringLiteral("dropped/manual"));
     const QString loose = path(QStringLiteral("loose/~mine.djvu"));
     AddDroppedUrls(
         session->documents, host,

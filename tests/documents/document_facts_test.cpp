@@ -23,13 +23,7 @@ class DocumentFactsTest : public test::ScratchTest {
         work = makeFolder(QStringLiteral("work"));
     }
     // A copy of a corpus folder the test may change.
-    QString copyOfFolder(const QString& name) {
-        const QString to = makeFolder(name);
-        for (const QString& file : QDir(corpus + u'/' + name).entryList(QDir::Files)) {
-            EXPECT_TRUE(QFile::copy(corpus + u'/' + name + u'/' + file, to + u'/' + file));
-        }
-        return to;
-    }
+    QString copyOfFolder(const QString& name) { return copyOfCorpusFolder(name, name); }
 
     test::ScriptedHost host;
     QString corpus;

@@ -31,11 +31,8 @@ TEST_F(LibrarySelectionTest, AFolderTreeGivesEachDocumentOnceAndNoPageFileOfAnIn
     makeDocument(QStringLiteral("lib/b/c/book.DJV"), {QStringLiteral("Two.")});
     writeFile(QStringLiteral("lib/readme.txt"), "x");
     for (const char* book : {"DjVu3Spec_indirect", "czech_indirect"}) {
-        const QString from = corpus + u'/' + QString::fromLatin1(book);
-        const QString to = makeFolder(QStringLiteral("lib/") + QString::fromLatin1(book));
-        for (const QString& file : QDir(from).entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(from + u'/' + file, to + u'/' + file));
-        }
+        copyOfCorpusFolder(QString::fromLatin1(book),
+                           QStringLiteral("lib/") + QString::fromLatin1(book));
     }
     LibraryRequest request;
     request.root = path(QStringLiteral("lib"));

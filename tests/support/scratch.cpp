@@ -53,6 +53,19 @@ QString ScratchTest::makeFolder(const QString& relative) const {
     return p;
 }
 
+QString ScratchTest::copyOfCorpusFolder(const QString& corpusFolder,
+                                        const QString& relative) const {
+    const QString corpus = SharedCorpus();
+    EXPECT_FALSE(corpus.isEmpty()) << "no shared corpus beside the checkout: ../shared/corpus";
+    const QDir from(corpus + u'/' + corpusFolder);
+    const QString to = makeFolder(relative);
+    for (const QString& name : from.entryList(QDir::Files)) {
+        EXPECT_TRUE(QFile::copy(from.filePath(name), to + u'/' + name)) << name.toStdString();
+        QFile(to + u'/' + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return to;
+}
+
 QString ScratchTest::writeFile(const QString& relative, const QByteArray& bytes) const {
     const QString p = path(relative);
     QDir().mkpath(QFileInfo(p).path());

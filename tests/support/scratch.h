@@ -42,6 +42,9 @@ class ScratchTest : public ::testing::Test {
     QString root() const { return dir_->path(); }
     QString path(const QString& relative) const { return root() + u'/' + relative; }
     QString makeFolder(const QString& relative) const;
+    // A writable copy of the files of a corpus folder (an indirect book) at `relative`; fails the
+    // test loudly when the corpus is missing.
+    QString copyOfCorpusFolder(const QString& corpusFolder, const QString& relative) const;
     QString writeFile(const QString& relative, const QByteArray& bytes) const;
     QByteArray readFile(const QString& relative) const;
     QString iniFile() const { return path(QStringLiteral("config/Brindlewood.ini")); }
