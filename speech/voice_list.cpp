@@ -1,5 +1,8 @@
 #include "speech/voice_list.h"
 
+#include <QCollator>
+#include <algorithm>
+
 #include "base/procedure.h"
 #include "base/settings_keys.h"
 #include "base/settings_store.h"
@@ -80,15 +83,28 @@ const VoiceInfo& VoiceList::englishDefault() const {
     return voices_[rms >= 0 ? rms : std::max(0, positionOf(kEspeakEnglish))];
 }
 
+// People look a voice up by its name; the engines list theirs by language code.
+QList<VoiceInfo> VoiceList::SortedByName(QList<VoiceInfo> voices) {
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(voices.begin(), voices.end(), [&](const VoiceInfo& a, const VoiceInfo& b) {
+        return collator.compare(a.displayName, b.displayName) < 0;
+    });
+    return voices;
+}
+
 bool VoiceList::load() {
     bool failed = !engine_.ready();
     if (!failed) {
         items_.clear();
         voices_.clear();
+        enumerated_.clear();
         english_.clear();
         index_ = fallback_ = preferredEnglish_ = -1;
         try {
-            voices_ = engine_.voices();
+            enumerated_ = engine_.voices();
+            voices_ = SortedByName(enumerated_);
         } catch (const SpeechError&) {
             failed = true;
         }
@@ -130,7 +146,7 @@ void VoiceList::restoreChoice() {
         }
     } else if (const int old = store_.read(keys::kVoiceIndex); old != keys::kVoiceIndex.fallback) {
         // Written by a version that listed eSpeak NG's voices alone, without Automatic.
-        QList<VoiceInfo> before = voices_;
+        QList<VoiceInfo> before = enumerated_;
         before.removeIf([](const VoiceInfo& v) { return v.engine != VoiceKey::kEspeak; });
         const bool known = old >= 0 && old < before.size();
         index_ = known ? positionOf(before[old].key()) + 1 : 0;
@@ -222,7 +238,7 @@ void VoiceList::keepOldPositionInStep() {
     const VoiceKey key =
         voice && voice->engine == VoiceKey::kEspeak ? voice->key() : kEspeakEnglish;
     int position = 0;
-    for (const VoiceInfo& v : voices_) {
+    for (const VoiceInfo& v : enumerated_) {
         if (v.engine != VoiceKey::kEspeak) {
             continue;
         }

@@ -88,6 +88,7 @@ class VoiceList : public QObject {
     void askAndOpen(ReportLocation location, const QString& question, const QString& url);
     int positionOf(const VoiceKey& key) const;  // in voices(); -1 when not installed
     void restoreChoice();
+    static QList<VoiceInfo> SortedByName(QList<VoiceInfo> voices);
     void keepOldPositionInStep();
     const VoiceInfo& englishDefault() const;
 
@@ -95,7 +96,8 @@ class VoiceList : public QObject {
     SettingsStore& store_;
     Host& host_;
     QStringList items_;
-    QList<VoiceInfo> voices_;
+    QList<VoiceInfo> voices_;      // by name, as listed
+    QList<VoiceInfo> enumerated_;  // in the engines' order, which older settings count in
     QList<VoiceInfo> english_;
     int index_ = -1;
     int fallback_ = -1;          // in voices_

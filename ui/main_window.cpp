@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "session/session.h"
 #include "session/start_up.h"
 #include "session/stopped_message.h"
+#include "ui/accessible_names.h"
 #include "ui/app_icon.h"
 #include "ui/document_list_view.h"
 
@@ -52,6 +54,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     setObjectName(QStringLiteral("mainWindow"));
     buildControls();
     bindSession();
+    NameInnerParts(this);
     pauseWindow_ = std::make_unique<PauseWindow>(pauses_, this);
     onPushButton("startButton", [this] { startConversion(); });
     onPushButton("stopButton", [this] { stopConversion(); });
@@ -193,8 +196,11 @@ void MainWindow::bindSession() {
 void MainWindow::showOutputOptions() {
     const OutputOptions& out = session_.output;
     for (int i = 0; i < 4; ++i) {
+        // Stored settings may leave a pair with neither chosen, which an exclusive pair refuses.
         const QSignalBlocker quiet(options_[i]);
+        options_[i]->setAutoExclusive(false);
         options_[i]->setChecked(out.selected(static_cast<OutputOptions::Option>(i + 1)));
+        options_[i]->setAutoExclusive(true);
     }
     if (outputFolderBox_->text() != out.outputFolder()) {
         const QSignalBlocker quiet(outputFolderBox_);
@@ -285,7 +291,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    QCoreApplication::exit(0);
+    // Ends the program's loop; with none running (a window driven from outside) there is nothing
+    // to end, and a request left behind would end the next loop that starts.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(0);
+    }
 }
 
 }  // namespace pv

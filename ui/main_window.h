@@ -56,7 +56,7 @@ class MainWindow : public QWidget {
     void buildControls();
     void buildLeftColumn(QVBoxLayout* left);
     void buildOutputOptions(QVBoxLayout* right);
-    void buildSliders(QVBoxLayout* right);
+    void buildSliders(QVBoxLayout* column);
     void buildTextOptions(QVBoxLayout* right);
     QGroupBox* buildVoiceGroup();
     void bindSession();
@@ -81,7 +81,7 @@ class MainWindow : public QWidget {
     DocumentListView* documentList_ = nullptr;
     QPlainTextEdit* previewBox_ = nullptr;
     QLineEdit* outputFolderBox_ = nullptr;
-    QGroupBox* outputFolderRow_ = nullptr;
+    QWidget* outputFolderRow_ = nullptr;
     QRadioButton* options_[4] = {};
     StepSlider* volumeSlider_ = nullptr;
     StepSlider* rateSlider_ = nullptr;

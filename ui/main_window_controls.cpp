@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,7 +27,9 @@ namespace pv {
 namespace {
 
 constexpr int kListMinimumWidth = 320;
-constexpr int kVoiceNameLetters = 18;  // a long voice name is cut in the closed list
+constexpr int kTextBoxMinimumHeight = 48;  // two lines: the window must fit a small screen
+constexpr int kVoiceNameLetters = 18;      // a long voice name is cut in the closed list
+constexpr int kSmallVoiceNameLetters = 6;
 const QString kListHint = QStringLiteral(
     "Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
     "window to reveal full names.");
@@ -49,13 +50,10 @@ void MainWindow::buildControls() {
     columns->addLayout(left, 3);
     columns->addLayout(right, 2);
     buildLeftColumn(left);
-    // Right column: output options, sliders, pauses, what is read.
+    // Right column: output options, pauses, what is read.
     buildOutputOptions(right);
-    buildSliders(right);
     right->addWidget(button("pausesButton", QStringLiteral("Pause &Between Options")));
     buildTextOptions(right);
-    // Under the preview: the right column has no room left on a small screen.
-    left->insertWidget(2, buildVoiceGroup());
     right->addStretch(1);
 }
 
@@ -66,6 +64,9 @@ void MainWindow::buildLeftColumn(QVBoxLayout* left) {
     // The column follows the list's width; a longer name shows whole in its tooltip.
     documentList_->header()->setStretchLastSection(true);
     documentList_->setMinimumWidth(kListMinimumWidth);
+    documentList_->setMinimumHeight(kTextBoxMinimumHeight);
+    documentList_->setAccessibleName(QStringLiteral("DjVu documents to convert"));
+    documentList_->setAccessibleDescription(kListHint);
     left->addWidget(documentList_, 3);
 
     QGroupBox* previewGroup =
@@ -74,43 +75,52 @@ void MainWindow::buildLeftColumn(QVBoxLayout* left) {
     previewBox_ = new QPlainTextEdit;
     previewBox_->setObjectName(QStringLiteral("previewBox"));
     previewBox_->setReadOnly(true);
+    previewBox_->setMinimumHeight(kTextBoxMinimumHeight);
+    previewBox_->setAccessibleName(QStringLiteral("Preview"));
+    previewBox_->setAccessibleDescription(
+        QStringLiteral("The beginning of the selected document's text"));
     previewLayout->addWidget(previewBox_);
     previewLayout->addWidget(
         button("previewHelpButton", QStringLiteral("&Why is this 'Preview' here?")));
     left->addWidget(previewGroup, 2);
+    // Voice and sliders under the preview: the right column has no room left on a small screen.
+    left->addWidget(buildVoiceGroup());
+    buildSliders(left);
 
+    // Two rows of buttons, the second with the run's own controls and its progress.
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(button("addFilesButton", QStringLiteral("&Add DjVu File(s)")));
     addRow->addWidget(button("addFolderButton", QStringLiteral("Add All DjVu File(s) In &Folder")));
+    addRow->addWidget(button("samplesButton", QStringLiteral("&Load Sample/Example Files")));
     left->addLayout(addRow);
-    auto* actionRow = new QHBoxLayout;
-    actionRow->addWidget(button("startButton", QStringLiteral("&Start Converting")));
+    auto* runRow = new QHBoxLayout;
+    runRow->addWidget(button("startButton", QStringLiteral("&Start Converting")));
     QPushButton* stop = button("stopButton", QStringLiteral("Sto&p"));
     stop->setEnabled(false);  // only while a run is under way
     stop->setToolTip(QStringLiteral("Ends the run (Esc); the MP3 files already made are kept."));
-    actionRow->addWidget(stop);
-    actionRow->addWidget(button("clearButton", QStringLiteral("&Clear List")));
-    actionRow->addWidget(button("samplesButton", QStringLiteral("&Load Sample/Example Files")));
-    left->addLayout(actionRow);
-    auto* progressRow = new QHBoxLayout;
+    runRow->addWidget(stop);
+    runRow->addWidget(button("clearButton", QStringLiteral("&Clear List")));
     progressBar_ = new ProgressBarView(session_.progress);
-    progressRow->addWidget(progressBar_, 1);
+    progressBar_->setAccessibleName(QStringLiteral("Conversion progress"));
+    runRow->addWidget(progressBar_, 1);
     QPushButton* advice = button("adviceButton", QStringLiteral("?"));
     advice->setMaximumWidth(32);
     advice->setAccessibleName(QStringLiteral("Advice on using the computer during a conversion"));
     advice->setAccessibleDescription(
         QStringLiteral("Explains what other work goes well alongside a conversion"));
-    progressRow->addWidget(advice);
-    left->addLayout(progressRow);
+    runRow->addWidget(advice);
+    left->addLayout(runRow);
 }
 
 void MainWindow::buildOutputOptions(QVBoxLayout* right) {
     QGroupBox* saveGroup = frame("saveGroup", QStringLiteral("Save Option"));
     auto* saveLayout = new QVBoxLayout(saveGroup);
     options_[2] = new QRadioButton(QStringLiteral("Save results &to this folder:"));
-    outputFolderRow_ = frame("outputFolderRow", QString());
-    outputFolderRow_->setFlat(true);
+    outputFolderRow_ = new QWidget;
+    outputFolderRow_->setObjectName(QStringLiteral("outputFolderRow"));
+    outputFolderRow_->setAccessibleName(QStringLiteral("Output folder"));
     auto* outputFolderLayout = new QHBoxLayout(outputFolderRow_);
+    outputFolderLayout->setContentsMargins(0, 0, 0, 0);
     outputFolderBox_ = new QLineEdit;
     outputFolderBox_->setObjectName(QStringLiteral("outputFolderBox"));
     outputFolderLayout->addWidget(outputFolderBox_, 1);
@@ -128,21 +138,21 @@ void MainWindow::buildOutputOptions(QVBoxLayout* right) {
 
     QGroupBox* conversionGroup = frame("conversionGroup", QStringLiteral("Conversion Options"));
     auto* conversionLayout = new QVBoxLayout(conversionGroup);
-    options_[1] = new QRadioButton(QStringLiteral("Convert all DjVus to &one MP3 file"));
-    options_[0] = new QRadioButton(QStringLiteral("Convert &each DjVu to one MP3 file"));
+    options_[1] = new QRadioButton(QStringLiteral("Convert all DjVus to one MP&3 file"));
+    options_[0] = new QRadioButton(QStringLiteral("Convert each D&jVu to one MP3 file"));
     conversionLayout->addWidget(options_[1]);
     conversionLayout->addWidget(options_[0]);
     right->addWidget(conversionGroup);
-    // In the order of OutputOptions::Option.
+    // In the order of OutputOptions::Option. Each pair is an exclusive group of its own: its two
+    // buttons share a frame.
     const char* optionNames[] = {"eachDocumentOption", "allInOneOption", "toFolderOption",
                                  "besideOriginalOption"};
     for (int i = 0; i < 4; ++i) {
         options_[i]->setObjectName(QString::fromLatin1(optionNames[i]));
-        options_[i]->setAutoExclusive(false);  // OutputOptions keeps each pair exclusive
     }
 }
 
-void MainWindow::buildSliders(QVBoxLayout* right) {
+void MainWindow::buildSliders(QVBoxLayout* column) {
     auto sliderGroup = [&](const char* name, const QString& caption, const char* sliderName,
                            StepSlider*& slider, const char* labelName, QLabel*& label,
                            const QString& leftText, const QString& rightText) {
@@ -167,15 +177,17 @@ void MainWindow::buildSliders(QVBoxLayout* right) {
     };
     // The two sliders side by side, so that the window fits a small screen.
     auto* sliders = new QHBoxLayout;
-    right->addLayout(sliders);
-    sliders->addWidget(sliderGroup("volumeGroup", QStringLiteral("Volume Control"), "volumeSlider",
+    column->addLayout(sliders);
+    sliders->addWidget(sliderGroup("volumeGroup", QStringLiteral("Volu&me Control"), "volumeSlider",
                                    volumeSlider_, "volumeLabel", volumeLabel_,
                                    QStringLiteral("Min."), QStringLiteral("Max.")));
-    sliders->addWidget(sliderGroup("speedGroup", QStringLiteral("Speed of Speech"), "rateSlider",
+    sliders->addWidget(sliderGroup("speedGroup", QStringLiteral("Spee&d of Speech"), "rateSlider",
                                    rateSlider_, "rateLabel", rateLabel_, QStringLiteral("Slow"),
                                    QStringLiteral("Fast")));
     volumeSlider_->setRange(kVolumeSlider.setting.minimum, kVolumeSlider.setting.maximum);
     rateSlider_->setRange(kRateSlider.setting.minimum, kRateSlider.setting.maximum);
+    volumeSlider_->setAccessibleName(QStringLiteral("Volume"));
+    rateSlider_->setAccessibleName(QStringLiteral("Speed of speech"));
 }
 
 void MainWindow::buildTextOptions(QVBoxLayout* right) {
@@ -183,7 +195,7 @@ void MainWindow::buildTextOptions(QVBoxLayout* right) {
     skipFurnitureBox_->setObjectName(QStringLiteral("skipFurnitureBox"));
     skipContentsBox_ = new QCheckBox(QStringLiteral("Skip contents and i&ndex pages"));
     skipContentsBox_->setObjectName(QStringLiteral("skipContentsBox"));
-    skipFinishedBox_ = new QCheckBox(QStringLiteral("Skip &documents already converted"));
+    skipFinishedBox_ = new QCheckBox(QStringLiteral("Skip documents alread&y converted"));
     skipFinishedBox_->setObjectName(QStringLiteral("skipFinishedBox"));
     skipFinishedBox_->setToolTip(
         QStringLiteral("Leave alone each MP3 file an earlier run finished from the same document "
@@ -194,26 +206,34 @@ void MainWindow::buildTextOptions(QVBoxLayout* right) {
 }
 
 QGroupBox* MainWindow::buildVoiceGroup() {
-    QGroupBox* voiceGroup = frame("voiceGroup", QStringLiteral("Voice Used"));
+    // Two rows: the voice and its buttons; the two voices Automatic falls back on.
+    QGroupBox* voiceGroup = frame("voiceGroup", QStringLiteral("V&oice Used"));
     auto* voiceLayout = new QVBoxLayout(voiceGroup);
+    auto* voiceRow = new QHBoxLayout;
     voiceBox_ = new QComboBox;
     voiceBox_->setObjectName(QStringLiteral("voiceBox"));
+    voiceBox_->setAccessibleName(QStringLiteral("Voice used"));
     voiceBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     voiceBox_->setMinimumContentsLength(kVoiceNameLetters);
-    voiceLayout->addWidget(voiceBox_);
-    // The two voices Automatic falls back on, each with its label.
-    auto* fallbacks = new QFormLayout;
+    voiceRow->addWidget(voiceBox_, 1);
+    voiceRow->addWidget(button("refreshVoicesButton", QStringLiteral("&Refresh List")));
+    voiceRow->addWidget(button("addVoicesButton", QStringLiteral("Add &Voices")));
+    voiceRow->addWidget(button("addLanguagesButton", QStringLiteral("Add Lan&g")));
+    voiceLayout->addLayout(voiceRow);
+    auto* fallbacks = new QHBoxLayout;
     const auto smallVoiceBox = [&](const char* name, const QString& label) {
         auto* box = new QComboBox;
         box->setObjectName(QString::fromLatin1(name));
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(kVoiceNameLetters / 2);
+        box->setMinimumContentsLength(kSmallVoiceNameLetters);
         auto* caption = new QLabel(label);
         caption->setBuddy(box);
-        fallbacks->addRow(caption, box);
+        box->setAccessibleName(QString(label).remove(u'&'));
+        fallbacks->addWidget(caption);
+        fallbacks->addWidget(box, 1);
         return box;
     };
-    fallbackVoiceBox_ = smallVoiceBox("fallbackVoiceBox", QStringLiteral("&Fallback Voice"));
+    fallbackVoiceBox_ = smallVoiceBox("fallbackVoiceBox", QStringLiteral("Fallbac&k Voice"));
     fallbackVoiceBox_->setToolTip(QStringLiteral(
         "Under Automatic: the voice of a document whose language is not recognised or has no "
         "voice."));
@@ -221,11 +241,6 @@ QGroupBox* MainWindow::buildVoiceGroup() {
     englishVoiceBox_->setToolTip(
         QStringLiteral("Under Automatic: the voice of English documents."));
     voiceLayout->addLayout(fallbacks);
-    auto* voiceButtons = new QHBoxLayout;
-    voiceButtons->addWidget(button("refreshVoicesButton", QStringLiteral("&Refresh List")));
-    voiceButtons->addWidget(button("addVoicesButton", QStringLiteral("Add &Voices")));
-    voiceButtons->addWidget(button("addLanguagesButton", QStringLiteral("Add Lan&g")));
-    voiceLayout->addLayout(voiceButtons);
     return voiceGroup;
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/contact.h"
 #include "speech/pause_settings.h"
+#include "ui/accessible_names.h"
 #include "ui/app_icon.h"
 
 namespace pv {
@@ -36,6 +37,7 @@ PauseWindow::PauseWindow(PauseSettings& pauses, QWidget* mainWindow)
         slider->setSingleStep(1);
         slider->setPageStep(1);
         slider->setTickPosition(QSlider::TicksBelow);
+        slider->setAccessibleName(group->title());
         top->addWidget(slider, 1);
         auto* help = new QPushButton(QStringLiteral("?"));
         help->setObjectName(name + QStringLiteral("HelpButton"));
@@ -66,6 +68,7 @@ PauseWindow::PauseWindow(PauseSettings& pauses, QWidget* mainWindow)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(close);
     connect(&pauses_, &PauseSettings::changed, this, &PauseWindow::showRow);
+    NameInnerParts(this);
 }
 
 void PauseWindow::showRow(int row) {

@@ -1,5 +1,7 @@
 #include "speech/voice_list.h"
 
+#include <QSet>
+
 #include <QSettings>
 
 #include "base/settings_keys.h"
@@ -30,18 +32,28 @@ class VoiceListTest : public test::ScratchTest {
     test::ScriptedHost host;
 };
 
-TEST_F(VoiceListTest, AutomaticComesFirstThenEveryEnginesVoicesNamingTheEngine) {
+TEST_F(VoiceListTest, AutomaticComesFirstThenEveryVoiceByNameNamingTheEngine) {
     VoiceList voices(engine(), store(), host);
     ASSERT_TRUE(voices.load());
     const QList<VoiceInfo> installed = engine().voices();
     ASSERT_EQ(voices.items().size(), installed.size() + 1);
     EXPECT_EQ(voices.items()[0], "Automatic (the language of each document)");
-    for (int i = 0; i < installed.size(); ++i) {
-        EXPECT_EQ(voices.items()[i + 1], installed[i].displayName);
-        EXPECT_TRUE(installed[i].displayName.startsWith(u"eSpeak NG ") ||
-                    installed[i].displayName.startsWith(u"Flite "))
-            << installed[i].displayName.toStdString();
+    QStringList names;
+    for (const VoiceInfo& voice : installed) {
+        names.append(voice.displayName);
+        EXPECT_TRUE(voice.displayName.startsWith(u"eSpeak NG ") ||
+                    voice.displayName.startsWith(u"Flite "))
+            << voice.displayName.toStdString();
     }
+    // In name order, not the engines' order of language codes (Afrikaans, Amharic, Aragonese…).
+    QStringList listed = voices.items().mid(1);
+    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()),
+              QSet<QString>(names.begin(), names.end()));
+    const auto at = [&](const char* name) { return listed.indexOf(QString::fromUtf8(name)); };
+    ASSERT_GE(at("eSpeak NG Arabic"), 0);
+    EXPECT_LT(at("eSpeak NG Amharic"), at("eSpeak NG Arabic"));
+    EXPECT_LT(at("eSpeak NG Chuvash"), at("eSpeak NG Czech"));
+    EXPECT_LT(at("eSpeak NG Arabic"), at("eSpeak NG Aragonese"));
     EXPECT_TRUE(voices.automatic()) << "the default for new settings";
     EXPECT_EQ(stored(keys::kVoice), "<none>") << "loading does not store";
     EXPECT_EQ(voices.voices()[voices.fallbackIndex()].key().text(), "espeak-ng:gmw/en");

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,10 +20,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #include "base/settings_keys.h"
@@ -31,6 +34,7 @@
 #include "session/session.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
+#include "ui/accessible_tree.h"
 #include "ui/main_window_fixture.h"
 
 namespace pv {
@@ -71,13 +75,12 @@ TEST_F(MainWindowTest, HasEveryControlWithItsCaption) {
         {"voiceGroup", "Voice Used"},
         {"conversionGroup", "Conversion Options"},
         {"speedGroup", "Speed of Speech"},
-        {"outputFolderRow", ""},
         {"previewGroup", "Preview - Click On File Above"},
         {"saveGroup", "Save Option"},
     };
     for (const auto& [name, caption] : frames) {
         QGroupBox* g = child<QGroupBox>(name);
-        EXPECT_EQ(g->title(), caption);
+        EXPECT_EQ(shown(g->title()), caption);
         EXPECT_EQ(g->cursor().shape(), Qt::ArrowCursor);
     }
     const std::pair<const char*, const char*> options[] = {
@@ -138,7 +141,7 @@ TEST_F(MainWindowTest, ControlsShowTheRestoredStateAndDriveTheModel) {
     EXPECT_EQ(child<QLabel>("rateLabel")->text(), "Speech Rate = 0");
     EXPECT_TRUE(child<QRadioButton>("eachDocumentOption")->isChecked());
     EXPECT_TRUE(child<QRadioButton>("toFolderOption")->isChecked());
-    EXPECT_TRUE(child<QGroupBox>("outputFolderRow")->isEnabled());
+    EXPECT_TRUE(child<QWidget>("outputFolderRow")->isEnabled());
     EXPECT_EQ(child<QLineEdit>("outputFolderBox")->text(), path(QStringLiteral("home/Desktop/")));
 
     rate->setValue(-4);
@@ -147,7 +150,7 @@ TEST_F(MainWindowTest, ControlsShowTheRestoredStateAndDriveTheModel) {
 
     child<QRadioButton>("besideOriginalOption")->click();
     EXPECT_FALSE(child<QRadioButton>("toFolderOption")->isChecked());
-    EXPECT_FALSE(child<QGroupBox>("outputFolderRow")->isEnabled());
+    EXPECT_FALSE(child<QWidget>("outputFolderRow")->isEnabled());
     child<QRadioButton>("besideOriginalOption")
         ->click();  // clicking the selected one keeps it selected
     EXPECT_TRUE(child<QRadioButton>("besideOriginalOption")->isChecked());
@@ -282,6 +285,8 @@ TEST_F(MainWindowTest, ClosingTheIdleWindowEndsTheProgram) {
     QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_FALSE(form->isVisible());
+    // The last window's close also queued a quit for a loop; the next test's loops are not it.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 }
 
 TEST_F(MainWindowTest, ClosingDuringARunStopsItThenTheWindowCloses) {
@@ -337,6 +342,17 @@ TEST_F(MainWindowTest, EveryButtonAndChoiceHasItsOwnAccessKey) {
     for (QMenu* menu : form->findChildren<QMenu*>()) {
         check(menu->objectName(), menu->title());
     }
+    // Frames and labels that carry a key share the same letters.
+    for (QGroupBox* g : form->findChildren<QGroupBox*>()) {
+        if (g->title().contains(u'&')) {
+            check(g->objectName(), g->title());
+        }
+    }
+    for (QLabel* l : form->findChildren<QLabel*>()) {
+        if (l->text().contains(u'&')) {
+            check(l->text(), l->text());
+        }
+    }
     EXPECT_GE(keys.size(), 15);
 }
 
@@ -364,6 +380,50 @@ TEST_F(MainWindowTest, DeleteRemovesTheSelectedEntryExceptDuringARun) {
     EXPECT_EQ(session->documents.count(), 1) << "other keys move, they do not remove";
 }
 
+TEST_F(MainWindowTest, EveryControlHasANameAndTheOptionsAreTwoExclusiveGroups) {
+    form->show();
+    EXPECT_EQ(test::PoorlyNamed(form.get()), QStringList());
+
+    // Announced as radio buttons, each pair a group of its own.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"eachDocumentOption", "allInOneOption"}, {"toFolderOption", "besideOriginalOption"}};
+    for (const auto& [first, second] : pairs) {
+        QRadioButton* a = child<QRadioButton>(first);
+        QRadioButton* b = child<QRadioButton>(second);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(a)->role(), QAccessible::RadioButton);
+        EXPECT_TRUE(a->autoExclusive() && b->autoExclusive());
+        EXPECT_EQ(a->parentWidget(), b->parentWidget()) << first;
+        a->click();
+        EXPECT_TRUE(a->isChecked());
+        EXPECT_FALSE(b->isChecked());
+        b->click();
+        EXPECT_FALSE(a->isChecked()) << first;
+        EXPECT_TRUE(b->isChecked()) << second;
+    }
+    EXPECT_NE(child<QRadioButton>("eachDocumentOption")->parentWidget(),
+              child<QRadioButton>("toFolderOption")->parentWidget());
+    // A pair stored with neither chosen shows neither, as before.
+    session->output.setSelected(OutputOptions::BesideOriginal, false);
+    EXPECT_FALSE(child<QRadioButton>("besideOriginalOption")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>("toFolderOption")->isChecked());
+}
+
+TEST_F(MainWindowTest, AccessKeysReachTheSlidersAndTheVoiceLists) {
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    // A frame's or a label's key moves to the control it names.
+    const std::pair<Qt::Key, const char*> reached[] = {{Qt::Key_M, "volumeSlider"},
+                                                       {Qt::Key_D, "rateSlider"},
+                                                       {Qt::Key_O, "voiceBox"},
+                                                       {Qt::Key_K, "fallbackVoiceBox"},
+                                                       {Qt::Key_E, "englishVoiceBox"}};
+    for (const auto& [key, name] : reached) {
+        QTest::keyClick(form.get(), key, Qt::AltModifier);
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << name;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+    }
+}
+
 TEST_F(MainWindowTest, HelpAboutShowsTheVersion) {
     QAction* about = form->findChild<QAction*>("aboutAction");
     ASSERT_NE(about, nullptr);
@@ -374,12 +434,31 @@ TEST_F(MainWindowTest, HelpAboutShowsTheVersion) {
     EXPECT_TRUE(QString::fromLatin1(kVersion).contains(QRegularExpression("^\\d+\\.\\d+\\.\\d+$")));
 }
 
-TEST_F(MainWindowTest, FitsA1280By800ScreenAt125PercentAndShowsLongProgressInATooltip) {
-    // 1280 × 800 device pixels at 125 % are 1024 × 640 logical ones; leave room for a panel and
+TEST_F(MainWindowTest, FitsA1280By800ScreenAt150PercentAndShowsLongProgressInATooltip) {
+    // The test's own font, so the relation holds whatever fonts the machine has.
+    const QFont font(QStringLiteral("DejaVu Sans"), 10);
+    ASSERT_EQ(QFontInfo(font).family(), "DejaVu Sans") << "the install script installs it";
+    form->setFont(font);
+    // 1280 × 800 device pixels at 150 % are 853 × 533 logical ones; leave room for a panel and
     // the title bar.
     const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize());
-    EXPECT_LE(least.width(), 1024) << least.width();
-    EXPECT_LE(least.height(), 640 - 72) << least.height();
+    EXPECT_LE(least.width(), 1280 * 2 / 3) << least.width();
+    EXPECT_LE(least.height(), (800 - 48 - 40) * 2 / 3) << least.height();
+
+    // At that size nothing is cut: every control lies inside the window, no narrower than its
+    // caption needs.
+    form->show();
+    form->resize(least);
+    QApplication::processEvents();
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || qobject_cast<QAbstractButton*>(w) == nullptr) {
+            continue;
+        }
+        const QRect inWindow(w->mapTo(form.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(form->rect().contains(inWindow)) << w->objectName().toStdString();
+        EXPECT_GE(w->width(), std::min(w->minimumSizeHint().width(), w->maximumWidth()))
+            << w->objectName().toStdString();
+    }
 
     QProgressBar* bar = child<QProgressBar>("progressBar");
     const QString long_ =

@@ -11,6 +11,7 @@
 #include "speech/pause_settings.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
+#include "ui/accessible_tree.h"
 
 namespace pv {
 namespace {
@@ -75,6 +76,8 @@ TEST_F(PauseWindowTest, SlidersStoreAtOnceAndQuestionMarksExplain) {
     EXPECT_EQ(form.findChild<QLabel*>("periodLabel")->text(), "Pause After Period = 3");
     form.findChild<QPushButton*>("commaHelpButton")->click();
     EXPECT_EQ(host.messages, QStringList{"This will pause after comma."});
+    // A screen reader names every slider and every "?" for what it serves.
+    EXPECT_EQ(test::PoorlyNamed(&form), QStringList());
 }
 
 }  // namespace
