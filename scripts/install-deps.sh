@@ -14,7 +14,7 @@ packages=(
     djvulibre-bin libdjvulibre-dev
     libtesseract-dev tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-rus
     tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-osd
-    libgtest-dev parallel
+    libgtest-dev parallel shellcheck python3-yaml
     xvfb xauth xdotool x11-utils imagemagick
     librsvg2-bin desktop-file-utils appstream dpkg-dev file
     clang-format bc time
