@@ -16,7 +16,7 @@ packages=(
     tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-osd
     libgtest-dev parallel shellcheck python3-yaml
     xvfb xauth xdotool x11-utils imagemagick
-    librsvg2-bin desktop-file-utils appstream dpkg-dev file
+    librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
     clang-format bc time
 )
 missing=()

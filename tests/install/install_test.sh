@@ -2,10 +2,11 @@
 # Installs the build into a scratch prefix and checks what a desktop finds there: the programs,
 # the menu entry, the icons, the software-centre metadata (with the screenshot the window smoke
 # test made), the manual pages and the shell completion; then builds the Debian package and
-# checks its control fields and contents.
+# checks its control fields and contents, and that lintian finds no error or warning in it.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -22,6 +23,8 @@ libexec/pagevoice/pagevoice-ocr
 libexec/pagevoice/pagevoice-speaker
 share/applications/$app_id.desktop
 share/bash-completion/completions/pagevoice-cli
+share/doc/pagevoice/changelog.Debian.gz
+share/doc/pagevoice/copyright
 share/icons/hicolor/128x128/apps/$app_id.png
 share/icons/hicolor/16x16/apps/$app_id.png
 share/icons/hicolor/24x24/apps/$app_id.png
@@ -30,6 +33,7 @@ share/icons/hicolor/32x32/apps/$app_id.png
 share/icons/hicolor/48x48/apps/$app_id.png
 share/icons/hicolor/64x64/apps/$app_id.png
 share/icons/hicolor/scalable/apps/$app_id.svg
+share/lintian/overrides/pagevoice
 share/man/man1/pagevoice-cli.1.gz
 share/man/man1/pagevoice.1.gz
 share/metainfo/$app_id.metainfo.xml"
@@ -111,7 +115,7 @@ grep -q '^eSpeak\\ NG\\ English' <<<"$voices" || fail "voice completion: $voices
 (cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null)
 deb=$(ls "$scratch"/package/pagevoice_*.deb)
 [ "$(dpkg-deb -f "$deb" Package)" = pagevoice ] || fail "package name"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in djvulibre-bin espeak-ng-data libexttextcat-data qt6-qpa-plugins libqt6widgets6 \
     libespeak-ng1 libflite1 libmp3lame0 libexttextcat-2.0-0 libtag1v5 libdjvulibre21 libxxhash0 libc6; do
@@ -123,9 +127,37 @@ for file in ./usr/bin/pagevoice ./usr/bin/pagevoice-cli ./usr/libexec/pagevoice/
     "./usr/share/applications/$app_id.desktop" \
     "./usr/share/metainfo/$app_id.metainfo.xml" ./usr/share/man/man1/pagevoice.1.gz \
     "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
-    ./usr/share/bash-completion/completions/pagevoice-cli; do
+    ./usr/share/bash-completion/completions/pagevoice-cli ./usr/share/doc/pagevoice/copyright \
+    ./usr/share/doc/pagevoice/changelog.Debian.gz; do
     grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
 done
+grep -qx 'License: GPL-3+' "$prefix/share/doc/pagevoice/copyright" && grep -q 'Version 3' \
+    "$source/LICENSE" || fail "the copyright file does not name the licence of LICENSE"
+
+# The metadata's release and the changelog's entry carry one date, the build's: SOURCE_DATE_EPOCH
+# when set, else the last commit's.
+changelog_date() { gzip -dc "$1" | sed -n 's/^ -- .*>  //p'; }
+released=$(grep -oE '<release version="[^"]+" date="[0-9]{4}-[0-9]{2}-[0-9]{2}"' "$metainfo" |
+    grep -oE '[0-9]{4}-[0-9]{2}-[0-9]{2}') || fail "the metainfo release has no date"
+logged=$(changelog_date "$prefix/share/doc/pagevoice/changelog.Debian.gz")
+[ "$(date -u -d "$logged" +%F)" = "$released" ] ||
+    fail "the metainfo release is dated $released, the changelog $logged"
+mkdir "$scratch/dated"
+SOURCE_DATE_EPOCH=86400 cmake -DSOURCE_DIR="$source" -DBINARY_DIR="$scratch/dated" \
+    -DPROJECT_VERSION="$version" -DDEBIAN_VERSION="$version-1" -DMAINTAINER="A <a@b.example>" \
+    -DGZIP=gzip -P "$source/data/dated-files.cmake"
+grep -q "<release version=\"$version\" date=\"1970-01-02\"/>" \
+    "$scratch/dated/$app_id.metainfo.xml" ||
+    fail "SOURCE_DATE_EPOCH does not date the metainfo release"
+[ "$(changelog_date "$scratch/dated/changelog.Debian.gz")" = "Fri, 02 Jan 1970 00:00:00 +0000" ] ||
+    fail "SOURCE_DATE_EPOCH does not date the changelog"
+
+# lintian as Debian runs it: no error and no warning (but what the package's own overrides hold,
+# each with its reason).
+findings=$(lintian --fail-on none --tag-display-limit 0 "$deb" 2>&1)
+if grep -qE '^[EW]: ' <<<"$findings"; then
+    fail "lintian:"$'\n'"$findings"
+fi
 
 # The installed command line converts an installed sample on its own.
 mkdir -p "$scratch/home" "$scratch/out" "$scratch/tmp"
