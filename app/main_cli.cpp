@@ -18,6 +18,7 @@
 #include "platform/speech_engine.h"
 #include "platform/standard_output.h"
 #include "platform/stop_signals.h"
+#include "session/cache_option.h"
 #include "session/check_box_options.h"
 #include "session/library_options.h"
 #include "session/number_option.h"
@@ -94,6 +95,7 @@ void describeOptions(QCommandLineParser& args) {
     });
     pv::AddCheckBoxOptions(args);
     pv::AddLibraryOptions(args);
+    pv::AddCacheOption(args);
 }
 
 // The numbers and page ranges the options give; -1 (rate: -100) where an option is not given.
@@ -314,15 +316,22 @@ std::optional<Numbers> parse(QCommandLineParser& args, QCoreApplication& app) {
     }
     std::optional<Numbers> numbers = readNumbers(args);
     if (numbers && !args.isSet(QStringLiteral("list-voices")) &&
-        args.positionalArguments().isEmpty() && !pv::NamesDocumentsOtherwise(args)) {
+        args.positionalArguments().isEmpty() && !pv::NamesDocumentsOtherwise(args) &&
+        !pv::OnlyClearsCache(args)) {
         std::fputs("pagevoice-cli: no documents given (see --help)\n", stderr);
         return std::nullopt;
     }
     return numbers;
 }
 
-// Lists the voices, or converts; the exit code.
+// Clears the cache, lists the voices, or converts; the exit code.
 int run(const QCommandLineParser& args, const Numbers& numbers, pv::ConsoleHost& host) {
+    if (!pv::ClearCacheIfAsked(args, host)) {
+        return kFailure;
+    }
+    if (pv::OnlyClearsCache(args)) {
+        return 0;
+    }
     const pv::TempFolderResult temp = pv::OpenPrivateTempFolder();
     if (!temp.ok()) {
         host.failure(temp.error);

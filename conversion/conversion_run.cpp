@@ -170,12 +170,13 @@ bool ConversionRun::beginDocument(int row, const QString& document, bool repaint
     return true;
 }
 
-ShapedDocument ConversionRun::prepare(const QString& document, const BookInfo& info,
-                                      const QList<PlannedChapter>& chapters, const QString& text,
-                                      QString* missingPages) {
+ShapedDocument ConversionRun::prepare(const QString& document, const QString& contentHash,
+                                      const BookInfo& info, const QList<PlannedChapter>& chapters,
+                                      const QString& text, QString* missingPages) {
     DeleteFileQuietly(text);
     const QString extracted = frame_->temp(QStringLiteral("extracted.txt"));
-    const ReadDocument read = reading_->read(document, info, chapters, clock_, extracted);
+    const ReadDocument read =
+        reading_->read(document, contentHash, info, chapters, clock_, extracted);
     if (missingPages != nullptr) {
         *missingPages = read.missingPages;
     }
@@ -226,11 +227,13 @@ void ConversionRun::printDocuments(QIODevice& out) {
             continue;
         }
         clock_.restart();
-        BookInfo info;
+        DocumentFacts facts;
         frame_->proc->step([&] {
-            info = ReadBookInfo(cx_.host, document, frame_->work->path(), frame_->stallSeconds);
+            facts =
+                ReadDocumentFacts(cx_.host, document, frame_->work->path(), frame_->stallSeconds);
         });
-        const ShapedDocument shaped = prepare(document, info, {}, text, nullptr);
+        const ShapedDocument shaped = prepare(document, DocumentContentHash(document, facts),
+                                              BookInfoFrom(facts, document), {}, text, nullptr);
         if (!shaped.failure.isEmpty()) {
             DeleteFileQuietly(text);
             notProduced(document, shaped.failure);
@@ -298,7 +301,7 @@ void ConversionRun::convertDocument(int row, const QString& document, const QStr
     const QString text = frame_->temp(QStringLiteral("output.txt"));
     QString missing;
     const ShapedDocument shaped =
-        prepare(document, info, PlanChapters(info, in_.pages), text, &missing);
+        prepare(document, tags_.documentHash, info, PlanChapters(info, in_.pages), text, &missing);
     if (!shaped.failure.isEmpty()) {
         DeleteFileQuietly(text);
         notProduced(document, shaped.failure);

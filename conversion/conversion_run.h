@@ -88,10 +88,11 @@ class ConversionRun {
     bool refused();
     // Shows document `row` on the bar; false when the document is gone.
     bool beginDocument(int row, const QString& document, bool repaint);
-    // Reads and shapes one document into `text`, the chapters marked.
-    ShapedDocument prepare(const QString& document, const BookInfo& info,
-                           const QList<PlannedChapter>& chapters, const QString& text,
-                           QString* missingPages);
+    // Reads and shapes one document into `text`, the chapters marked; `contentHash` is the
+    // document's, under which its recognised pages are kept.
+    ShapedDocument prepare(const QString& document, const QString& contentHash,
+                           const BookInfo& info, const QList<PlannedChapter>& chapters,
+                           const QString& text, QString* missingPages);
     void eachDocumentMode();
     void eachDocument(int row, const QString& document, ResultNames& names);
     void convertDocument(int row, const QString& document, const QString& wanted,

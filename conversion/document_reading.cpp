@@ -11,6 +11,7 @@
 #include "conversion/run_frame.h"
 #include "conversion/scan_language.h"
 #include "documents/book_info.h"
+#include "documents/kept_recognition.h"
 #include "documents/page_files.h"
 #include "documents/text_extraction.h"
 #include "platform/external_tools.h"
@@ -73,7 +74,7 @@ QString leaveOutUnread(const PageFiles& files, QList<int>& pages) {
 }  // namespace
 
 DocumentReading::DocumentReading(RunFrame& frame, const PageRanges& pages, ScanChoice scans)
-    : frame_(frame), pages_(pages), scans_(std::move(scans)) {}
+    : frame_(frame), pages_(pages), scans_(std::move(scans)), cache_(OcrCache::UserCacheFolder()) {}
 
 DocumentReading::~DocumentReading() = default;
 
@@ -114,12 +115,16 @@ int DocumentReading::extractPages(const QString& document, const QString& pages,
 
 int DocumentReading::recognisePages(const QString& document, const BookInfo& info,
                                     const QList<int>& pages, QFile& out, QString& failure) {
-    const QString languages = scanLanguages(document, info, pages, out);
+    return recognise(document, pages, scanLanguages(document, info, pages, out), out, failure);
+}
+
+int DocumentReading::recognise(const QString& document, const QList<int>& pages,
+                               const QString& languages, QFile& out, QString& failure) {
+    const Recognition what{document, pages, languages, frame_.jobs, contentHash_};
     return appendToolOutput(
         kRecognizer,
         [&](const QString& part) {
-            return RecognizeText(frame_.host, document, part, frame_.toolProgress(part),
-                                 PageListText(pages), languages, frame_.jobs);
+            return RecognizeKeptText(frame_.host, what, cache_, part, frame_.toolProgress(part));
         },
         out, failure);
 }
@@ -146,15 +151,8 @@ QString DocumentReading::scanLanguages(const QString& document, const BookInfo& 
         QFile sampleFile(sample);
         QString failure;
         if (sampleFile.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-            appendToolOutput(
-                kRecognizer,
-                [&](const QString& part) {
-                    return RecognizeText(
-                        frame_.host, document, part, frame_.toolProgress(part),
-                        PageListText(pages.mid(pages.size() / 3, kLanguageSamplePages)),
-                        QStringLiteral("eng"), frame_.jobs);
-                },
-                sampleFile, failure) >= 0) {
+            recognise(document, pages.mid(pages.size() / 3, kLanguageSamplePages),
+                      QStringLiteral("eng"), sampleFile, failure) >= 0) {
             sampleFile.close();
             code = DocumentLanguage(sample, *guesser_);
         }
@@ -193,11 +191,12 @@ int DocumentReading::readChunk(const QString& document, const BookInfo& info,
     return written;
 }
 
-ReadDocument DocumentReading::read(const QString& document, const BookInfo& info,
-                                   const QList<PlannedChapter>& chapters, ChapterClock& clock,
-                                   const QString& extracted) {
+ReadDocument DocumentReading::read(const QString& document, const QString& contentHash,
+                                   const BookInfo& info, const QList<PlannedChapter>& chapters,
+                                   ChapterClock& clock, const QString& extracted) {
     ReadDocument result;
     languages_.clear();
+    contentHash_ = contentHash;
     // The pages to read, in runs that each start where a chapter does (the extractor prints
     // nothing for a page without text, so its output cannot be counted in pages).
     const int pageCount = info.pageCount;

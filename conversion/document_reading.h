@@ -8,6 +8,7 @@
 #include "base/run_and_wait.h"
 #include "conversion/chapter_plan.h"
 #include "conversion/text_options.h"
+#include "platform/ocr_cache.h"
 #include "text/spoken_text.h"
 
 class QFile;
@@ -36,14 +37,16 @@ struct ScanChoice {
 
 // The first stage of a run: a document's pages in the page range read by the extractor into one
 // file, in runs that each start where a chapter does, so that the chapters can be marked. Scanned
-// pages are recognised in their place, so a mixed book keeps its page order.
+// pages are recognised in their place, so a mixed book keeps its page order; pages recognised
+// before, by any run, are taken from the user's cache instead.
 class DocumentReading {
   public:
     DocumentReading(RunFrame& frame, const PageRanges& pages, ScanChoice scans = {});
     ~DocumentReading();
 
     // Reads `document` into `extracted`, giving each chapter the clock lends a mark a place.
-    ReadDocument read(const QString& document, const BookInfo& info,
+    // `contentHash` is the document's (DocumentContentHash); "" keeps its pages out of the cache.
+    ReadDocument read(const QString& document, const QString& contentHash, const BookInfo& info,
                       const QList<PlannedChapter>& chapters, ChapterClock& clock,
                       const QString& extracted);
 
@@ -52,9 +55,14 @@ class DocumentReading {
     // recognition and the rest by the extractor, appending to `out`; the pages written, or -1.
     int readChunk(const QString& document, const BookInfo& info, const QList<int>& pages,
                   const QString& pageList, QFile& out, QString& failure);
-    // Runs the recognition program over `pages` and appends their text to `out`.
+    // Reads `pages` by recognition in the document's languages and appends their text to `out`.
     int recognisePages(const QString& document, const BookInfo& info, const QList<int>& pages,
                        QFile& out, QString& failure);
+    // Appends the text of `pages` read with `languages` to `out`, a form feed after each: the
+    // cache's where it has them, the rest from one run of the recognition program, which the
+    // cache then keeps. The number of pages written, or -1 with `failure` set.
+    int recognise(const QString& document, const QList<int>& pages, const QString& languages,
+                  QFile& out, QString& failure);
     // The document's Tesseract languages, found when its first scanned `pages` are reached.
     QString scanLanguages(const QString& document, const BookInfo& info, const QList<int>& pages,
                           QFile& out);
@@ -69,7 +77,9 @@ class DocumentReading {
     RunFrame& frame_;
     const PageRanges& pages_;
     const ScanChoice scans_;
-    QString languages_;  // the document's, once its first scanned page was reached
+    QString languages_;    // the document's, once its first scanned page was reached
+    QString contentHash_;  // the document's, under which its recognised pages are kept
+    const OcrCache cache_;
     std::unique_ptr<LanguageGuesser> guesser_;
 };
 

@@ -129,8 +129,8 @@ void ConversionRun::joinDocuments(Joined& joined, const QList<DocumentFacts>& fa
         const BookInfo info = BookInfoFrom(facts[i - 1], document);
         const QString title = TitleOf(info, document);
         QString missing;
-        ShapedDocument shaped =
-            prepare(document, info, PlanChapters(info, in_.pages, title), text, &missing);
+        ShapedDocument shaped = prepare(document, DocumentContentHash(document, facts[i - 1]), info,
+                                        PlanChapters(info, in_.pages, title), text, &missing);
         if (shaped.failure.isEmpty()) {
             frame_->proc->step([&] {
                 joined.partFor(

@@ -162,7 +162,8 @@ fi
 # The installed command line converts an installed sample on its own.
 mkdir -p "$scratch/home" "$scratch/out" "$scratch/tmp"
 sample=$(ls "$prefix"/share/pagevoice/Samples/*.djvu | head -n 1)
-written=$(HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config TMPDIR=$scratch/tmp \
+written=$(HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config \
+    XDG_CACHE_HOME=$scratch/home/.cache TMPDIR=$scratch/tmp \
     "$prefix/bin/pagevoice-cli" --quiet --each -o "$scratch/out" "$sample")
 [ "$written" = "$scratch/out/$(basename "${sample%.djvu}").mp3" ] || fail "installed run wrote: $written"
 echo "install layout, desktop entry, metadata, manual pages, completion and package are right"

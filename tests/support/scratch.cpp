@@ -19,6 +19,7 @@ void ScratchTest::SetUp() {
     const std::pair<const char*, QString> scratch[] = {
         {"HOME", path(QStringLiteral("home"))},
         {"XDG_CONFIG_HOME", path(QStringLiteral("config"))},
+        {"XDG_CACHE_HOME", path(QStringLiteral("cache"))},
         {"TEMP", path(QStringLiteral("tmp"))},
     };
     for (const auto& [name, value] : scratch) {

@@ -32,8 +32,9 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace pv::test {
 
-// A test's own corner of the disk: HOME, XDG_CONFIG_HOME and TEMP point into a scratch folder
-// for the life of the fixture (and back afterwards), so nothing touches the real user's files.
+// A test's own corner of the disk: HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and TEMP point into a
+// scratch folder for the life of the fixture (and back afterwards), so nothing touches the real
+// user's files.
 class ScratchTest : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -1,0 +1,40 @@
+#include "session/cache_option.h"
+
+#include <QDir>
+
+#include "platform/console_host.h"
+#include "platform/ocr_cache.h"
+#include "session/library_options.h"
+
+namespace pv {
+
+namespace {
+const QString kClearCache = QStringLiteral("clear-cache");
+}  // namespace
+
+void AddCacheOption(QCommandLineParser& args) {
+    args.addOption({kClearCache,
+                    QStringLiteral("Remove the recognised text of scanned pages kept in the cache "
+                                   "folder ($XDG_CACHE_HOME/pagevoice), so they are read again.")});
+}
+
+bool OnlyClearsCache(const QCommandLineParser& args) {
+    return args.isSet(kClearCache) && args.positionalArguments().isEmpty() &&
+           !NamesDocumentsOtherwise(args) && !args.isSet(QStringLiteral("list-voices"));
+}
+
+bool ClearCacheIfAsked(const QCommandLineParser& args, ConsoleHost& host) {
+    if (!args.isSet(kClearCache)) {
+        return true;
+    }
+    const OcrCache cache(OcrCache::UserCacheFolder());
+    const QString failure = cache.clear();
+    if (!failure.isEmpty()) {
+        host.failure(QStringLiteral("cannot clear the cache: ") + failure);
+        return false;
+    }
+    host.note(QStringLiteral("cleared the cache: ") + QDir::toNativeSeparators(cache.folder()));
+    return true;
+}
+
+}  // namespace pv
