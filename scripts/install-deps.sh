@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev fonts-dejavu-core  # the window tests set DejaVu Sans themselves
     libespeak-ng-dev espeak-ng-data
     flite1-dev libflite1
     lame libmp3lame-dev
