@@ -59,6 +59,8 @@ inline constexpr int kToolStallLimitDefault = kToolStallLimit.fallback;
 inline constexpr TruthSetting kSkipPageFurniture{"Skip Page Furniture", true};
 inline constexpr TruthSetting kSkipContents{"Skip Contents Pages", false};
 inline constexpr TruthSetting kSkipFinished{"Skip Finished Documents", false};
+// Every result at one loudness, the volume slider moving it from there.
+inline constexpr TruthSetting kEvenLoudness{"Even Loudness", true};
 // Whether pages without a text layer are read by recognising their image.
 inline constexpr const char* kScanChoices[] = {"pages without text", "never"};
 inline constexpr int kScanPagesWithoutText = 0;
@@ -76,7 +78,7 @@ inline constexpr NumberSetting kNumbers[] = {
     kVolumeLevel, kSpeechRate, kVoiceIndex, kPeriod, kComma, kSpace, kNumber, kToolStallLimit};
 inline constexpr TruthSetting kTruths[] = {kEachDocument,   kAllInOne,          kToFolder,
                                            kBesideOriginal, kSkipPageFurniture, kSkipContents,
-                                           kSkipFinished};
+                                           kSkipFinished,   kEvenLoudness};
 inline constexpr SettingPair kPairs[] = {kOutputMode, kSavePlace};
 inline constexpr ChoiceSetting kChoices[] = {kReadScannedPages};
 

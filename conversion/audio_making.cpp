@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QThread>
+#include <cmath>
+#include <optional>
 
 #include "base/file_utils.h"
 #include "base/path_utils.h"
@@ -16,6 +18,7 @@
 #include "conversion/chapter_clock.h"
 #include "conversion/info_frame.h"
 #include "conversion/mp3_encoding.h"
+#include "conversion/peak_limiter.h"
 #include "conversion/run_frame.h"
 #include "conversion/segment_encoder.h"
 #include "conversion/speech_to_wav.h"
@@ -23,6 +26,7 @@
 #include "platform/content_hash.h"
 #include "platform/replacing_file.h"
 #include "platform/work_folder.h"
+#include "speech/even_loudness.h"
 #include "text/text_chunker.h"
 
 namespace pv {
@@ -32,6 +36,8 @@ namespace {
 constexpr int kSegmentSeconds = 20;  // audio per encoder job
 constexpr int kSampleRate = 22050;
 constexpr int kFrameHeaderBytes = 4;
+// The limiter's ceiling lies below the one promised: encoding moves peaks a little.
+constexpr double kEncodingMarginDb = 2.0;
 
 // The header of the stream's first frame: the start of the first segment that holds one.
 QByteArray FirstFrameHeader(const QStringList& files) {
@@ -44,7 +50,17 @@ QByteArray FirstFrameHeader(const QStringList& files) {
     return {};
 }
 
+double LimiterCeiling() {
+    return std::pow(10.0, (kTruePeakCeilingDb - kEncodingMarginDb) / 20);
+}
+
 }  // namespace
+
+AudioMaking::AudioMaking(RunFrame& frame, SpeechEngine& engine, const AudioSettings& settings)
+    : frame_(frame),
+      engine_(engine),
+      settings_(settings),
+      calibration_({settings.volume, LimiterCeiling(), kSampleRate}) {}
 
 QString AudioMaking::cut(const QList<SpokenPart>& parts, QList<Piece>& pieces) {
     Procedure& proc = *frame_.proc;
@@ -63,16 +79,26 @@ QString AudioMaking::cut(const QList<SpokenPart>& parts, QList<Piece>& pieces) {
         }
         SpeakSettings voice;
         voice.voice = part.voice.voice.key();
-        voice.volume = settings_.volume;
+        voice.volume = settings_.evenLoudness ? kEvenLoudnessEngineVolume : settings_.volume;
         voice.rate = settings_.rate;
         voice.speakers = frame_.jobs;
         voice.scratchFolder = frame_.work->path();
         voice.stallSeconds = frame_.stallSeconds;
+        double gain = -1;
+        if (settings_.evenLoudness &&
+            !proc.step([&] { gain = evenGain(voice, PieceFileName(part.text, 1)); })) {
+            return proc.lastFailure();
+        }
         for (int p = 1; p <= count; ++p) {
-            pieces.append({PieceFileName(part.text, p), voice});
+            pieces.append({PieceFileName(part.text, p), voice, gain});
         }
     }
     return QString();
+}
+
+double AudioMaking::evenGain(const SpeakSettings& voice, const QString& pieceFile) {
+    return calibration_.gainFor(frame_.host, engine_, voice, pieceFile,
+                                frame_.temp(QStringLiteral("loudness.txt")), &frame_.stop);
 }
 
 QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock,
@@ -123,6 +149,11 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock,
     Procedure& proc = *frame_.proc;
     for (piece = 1; piece <= pieces.size() && failure.isEmpty(); ++piece) {
         const Piece& spoken = pieces[piece - 1];
+        std::optional<PeakLimiter> limiter;
+        if (spoken.gain >= 0) {
+            limiter.emplace(spoken.gain, LimiterCeiling(), kSampleRate);
+        }
+        segmenting.limiter = limiter ? &*limiter : nullptr;
         bytesBefore += piece > 1 ? pieceBytes[piece - 2] : 0;
         const bool done = proc.step([&] {
             frame_.advance();

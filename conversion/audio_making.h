@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "conversion/chapter_clock.h"
+#include "conversion/loudness_calibration.h"
 #include "platform/speech_engine.h"
 #include "speech/voice_list.h"
 
@@ -26,6 +27,9 @@ struct AudioSettings {
     const SettingsStore& store;  // the pause counts
     int volume = 100;
     int rate = 0;
+    // Every result at the target loudness, the volume moving it (see even_loudness.h); off: the
+    // volume is the engine's.
+    bool evenLoudness = false;
 };
 
 // The last stages of a run: the parts cut into pieces, spoken with their voices while encoders
@@ -33,8 +37,7 @@ struct AudioSettings {
 // into the result with its tag and chapters, put in place whole.
 class AudioMaking {
   public:
-    AudioMaking(RunFrame& frame, SpeechEngine& engine, const AudioSettings& settings)
-        : frame_(frame), engine_(engine), settings_(settings) {}
+    AudioMaking(RunFrame& frame, SpeechEngine& engine, const AudioSettings& settings);
 
     // "" when `result` was made; else why not. Cut pieces are deleted as they are spoken.
     QString make(const QString& result, const QList<SpokenPart>& parts, AudioTags& tags,
@@ -44,7 +47,11 @@ class AudioMaking {
     struct Piece {
         QString text;
         SpeakSettings voice;
+        double gain = -1;  // the loudness set after the engine; < 0: as spoken
     };
+    // The gain that brings `voice` to the loudness asked for, measured on `pieceFile` when the
+    // voice and speed are new to the run.
+    double evenGain(const SpeakSettings& voice, const QString& pieceFile);
     // Every part cut into pieces; "" or why not.
     QString cut(const QList<SpokenPart>& parts, QList<Piece>& pieces);
     // Speaks and encodes every piece; the MP3 segments in the order they are joined.
@@ -57,6 +64,7 @@ class AudioMaking {
     RunFrame& frame_;
     SpeechEngine& engine_;
     AudioSettings settings_;
+    LoudnessCalibration calibration_;
 };
 
 }  // namespace pv

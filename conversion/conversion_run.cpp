@@ -100,8 +100,10 @@ RunOutcome ConversionRun::run(const std::function<void()>& body, bool announce) 
         reading_ = std::make_unique<DocumentReading>(
             *frame_, in_.pages, ScanChoice{in_.text.scanMode(), in_.voices.forcedLanguage()});
         shaping_ = std::make_unique<DocumentShaping>(*frame_, in_.voices, in_.text);
-        audio_ = std::make_unique<AudioMaking>(
-            *frame_, cx_.engine, AudioSettings{in_.store, in_.volume.value(), in_.rate.value()});
+        audio_ =
+            std::make_unique<AudioMaking>(*frame_, cx_.engine,
+                                          AudioSettings{in_.store, in_.volume.value(),
+                                                        in_.rate.value(), in_.text.evenLoudness()});
         try {
             proc.step([&] { cx_.state.setHourglass(true); });
             proc.step(body);
@@ -210,6 +212,11 @@ QString ConversionRun::settingsText(bool joined) const {
             .arg(pauses.number),
         QStringLiteral("%1 %2").arg(int{shaping.skipPageFurniture}).arg(int{shaping.skipContents}),
         in_.pages.text()};
+    // Results made before the loudness was set keep their fingerprint: they sound as it does
+    // when off.
+    if (in_.text.evenLoudness()) {
+        lines.append(QStringLiteral("even loudness"));
+    }
     // Results made before pages were recognised keep their fingerprint: they read pages without
     // text the way the default does for every book that has a text layer.
     if (in_.text.scanMode() != ScanMode::PagesWithoutText) {

@@ -10,6 +10,7 @@
 
 #include "base/procedure.h"
 #include "base/stop_request.h"
+#include "conversion/peak_limiter.h"
 #include "conversion/wav_file_writer.h"
 
 namespace pv {
@@ -176,7 +177,11 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     };
     SpeechOutput output;
     output.samples = [&](const short* samples, int count) {
-        open.samples.insert(open.samples.end(), samples, samples + count);
+        if (segmenting.limiter != nullptr) {
+            segmenting.limiter->add(samples, count, open.samples);
+        } else {
+            open.samples.insert(open.samples.end(), samples, samples + count);
+        }
         return !stopped();
     };
     qint64 before = 0;  // samples of the call in segments already posted
@@ -186,6 +191,9 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     // A segment ends between two chunks, counted in audio, so the cuts fall in the same places
     // at every run.
     output.chunkSpoken = [&] {
+        if (segmenting.limiter != nullptr) {
+            segmenting.limiter->flush(open.samples);
+        }
         const auto size = static_cast<qint64>(open.samples.size());
         if (segmenting.samplesPerSegment <= 0 || size < segmenting.samplesPerSegment) {
             return;
@@ -231,6 +239,9 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
         failure = e.description();
     } catch (const SpeechError& e) {
         failure = e.description();  // part of the piece was not spoken
+    }
+    if (segmenting.limiter != nullptr) {
+        segmenting.limiter->flush(open.samples);
     }
     // The text ended just as a segment did: no segment of silence to encode.
     if (open.index == 0 || !open.samples.empty()) {

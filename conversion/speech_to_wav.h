@@ -9,6 +9,7 @@
 
 namespace pv {
 
+class PeakLimiter;
 class StopRequest;
 
 // Shown for each piece whose voice cannot be loaded.
@@ -31,6 +32,9 @@ struct Segmenting {
     std::function<void(int mark, int index, qint64 sample)> marked;
     // How many bytes of the piece the engine has been given so far (this thread, at each pump).
     std::function<void(qint64 bytes)> given;
+    // Sets the loudness of the audio before it is cut (none: as the engine spoke it). It is
+    // flushed at each chunk's end, where a segment may end.
+    PeakLimiter* limiter = nullptr;
 };
 
 // Speaks one piece file into segments of 22,050 Hz 16-bit mono samples with the given voice,

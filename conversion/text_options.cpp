@@ -23,6 +23,7 @@ void TextOptions::load() {
     shaping_.skipPageFurniture = store_.read(keys::kSkipPageFurniture);
     shaping_.skipContents = store_.read(keys::kSkipContents);
     skipFinished_ = store_.read(keys::kSkipFinished);
+    evenLoudness_ = store_.read(keys::kEvenLoudness);
     scanMode_ = store_.read(keys::kReadScannedPages) == keys::kScanNever
                     ? ScanMode::Never
                     : ScanMode::PagesWithoutText;
@@ -55,6 +56,14 @@ void TextOptions::setSkipFinished(bool on) {
         skipFinished_ = on;
         emit changed();
         store(keys::kSkipFinished, on);
+    }
+}
+
+void TextOptions::setEvenLoudness(bool on) {
+    if (on != evenLoudness_) {
+        evenLoudness_ = on;
+        emit changed();
+        store(keys::kEvenLoudness, on);
     }
 }
 

@@ -21,7 +21,8 @@ std::optional<ScanMode> ScanModeNamed(const QString& word);
 // "Skip page headers, footers and numbers" and "Skip contents and index pages": what of a page
 // is read besides its sentences; "Read scanned pages (OCR)": whether pages without text are; and
 // "Skip documents already converted": whether an MP3 file an earlier run finished the same way is
-// made again. Each choice is stored the moment it is made.
+// made again; and "Even Loudness": whether every result is brought to one loudness. Each choice
+// is stored the moment it is made.
 class TextOptions : public QObject {
     Q_OBJECT
   public:
@@ -35,6 +36,8 @@ class TextOptions : public QObject {
     void setSkipContents(bool on);
     bool skipFinished() const { return skipFinished_; }
     void setSkipFinished(bool on);
+    bool evenLoudness() const { return evenLoudness_; }
+    void setEvenLoudness(bool on);
     ScanMode scanMode() const { return scanMode_; }
     void setScanMode(ScanMode mode);
 
@@ -48,6 +51,7 @@ class TextOptions : public QObject {
     Host& host_;
     TextShaping shaping_;
     bool skipFinished_ = keys::kSkipFinished.fallback;
+    bool evenLoudness_ = keys::kEvenLoudness.fallback;
     ScanMode scanMode_ = ScanMode::PagesWithoutText;
 };
 

@@ -9,6 +9,7 @@ packages=(
     lame libmp3lame-dev
     libtag1-dev
     libxxhash-dev
+    libebur128-dev
     libhunspell-dev hunspell-en-us hunspell-de-de hunspell-fr hunspell-ru hunspell-es hunspell-it
     libexttextcat-dev libexttextcat-data
     djvulibre-bin libdjvulibre-dev

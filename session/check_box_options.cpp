@@ -18,7 +18,8 @@ struct Toggle {
 const Toggle kToggles[] = {
     {"keep-page-furniture", "skip-page-furniture", &TextOptions::setSkipPageFurniture},
     {"keep-contents", "skip-contents", &TextOptions::setSkipContents},
-    {"no-skip-done", "skip-done", &TextOptions::setSkipFinished}};
+    {"no-skip-done", "skip-done", &TextOptions::setSkipFinished},
+    {"no-even-loudness", "even-loudness", &TextOptions::setEvenLoudness}};
 
 }  // namespace
 
@@ -35,6 +36,11 @@ void AddCheckBoxOptions(QCommandLineParser& args) {
          QStringLiteral("Leave alone each MP3 file an earlier run finished from the same document "
                         "with the same settings.")},
         {QStringLiteral("no-skip-done"), QStringLiteral("Convert every document again.")},
+        {QStringLiteral("even-loudness"),
+         QStringLiteral("Make every MP3 file -19 LUFS loud at the volume 20, peaks held under "
+                        "-1.5 dBTP; the volume moves it from there.")},
+        {QStringLiteral("no-even-loudness"),
+         QStringLiteral("Leave the loudness to the speech engine's volume.")},
     });
 }
 

@@ -36,6 +36,7 @@
 #include "session/session.h"
 #include "session/start_up.h"
 #include "session/stopped_message.h"
+#include "speech/even_loudness.h"
 #include "ui/accessible_names.h"
 #include "ui/app_icon.h"
 #include "ui/document_list_view.h"
@@ -188,6 +189,9 @@ void MainWindow::bindSession() {
             [this](bool on) { session_.text.setSkipContents(on); });
     connect(skipFinishedBox_, &QCheckBox::toggled, this,
             [this](bool on) { session_.text.setSkipFinished(on); });
+    connect(evenLoudnessBox_, &QCheckBox::toggled, this,
+            [this](bool on) { session_.text.setEvenLoudness(on); });
+    onPushButton("volumeHelpButton", [this] { session_.host.message(VolumeHelpText()); });
     connect(&m.text, &TextOptions::changed, this, &MainWindow::showTextOptions);
     showTextOptions();
     showOutputOptions();
@@ -214,9 +218,11 @@ void MainWindow::showTextOptions() {
     const QSignalBlocker quietFurniture(skipFurnitureBox_);
     const QSignalBlocker quietContents(skipContentsBox_);
     const QSignalBlocker quietFinished(skipFinishedBox_);
+    const QSignalBlocker quietLoudness(evenLoudnessBox_);
     skipFurnitureBox_->setChecked(shaping.skipPageFurniture);
     skipContentsBox_->setChecked(shaping.skipContents);
     skipFinishedBox_->setChecked(session_.text.skipFinished());
+    evenLoudnessBox_->setChecked(session_.text.evenLoudness());
 }
 
 void MainWindow::showHourglass(bool on) {

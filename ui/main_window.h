@@ -93,6 +93,7 @@ class MainWindow : public QWidget {
     QCheckBox* skipFurnitureBox_ = nullptr;
     QCheckBox* skipContentsBox_ = nullptr;
     QCheckBox* skipFinishedBox_ = nullptr;
+    QCheckBox* evenLoudnessBox_ = nullptr;
     ProgressBarView* progressBar_ = nullptr;
 };
 

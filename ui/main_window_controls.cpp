@@ -193,7 +193,7 @@ void MainWindow::buildSliders(QVBoxLayout* column) {
 void MainWindow::buildTextOptions(QVBoxLayout* right) {
     skipFurnitureBox_ = new QCheckBox(QStringLiteral("Skip page headers, footers and n&umbers"));
     skipFurnitureBox_->setObjectName(QStringLiteral("skipFurnitureBox"));
-    skipContentsBox_ = new QCheckBox(QStringLiteral("Skip contents and i&ndex pages"));
+    skipContentsBox_ = new QCheckBox(QStringLiteral("Skip contents and inde&x pages"));
     skipContentsBox_->setObjectName(QStringLiteral("skipContentsBox"));
     skipFinishedBox_ = new QCheckBox(QStringLiteral("Skip documents alread&y converted"));
     skipFinishedBox_->setObjectName(QStringLiteral("skipFinishedBox"));
@@ -203,6 +203,18 @@ void MainWindow::buildTextOptions(QVBoxLayout* right) {
     right->addWidget(skipFurnitureBox_);
     right->addWidget(skipContentsBox_);
     right->addWidget(skipFinishedBox_);
+    // Whether the volume sets the engine's level or moves an even loudness; the "?" says which.
+    auto* loudnessRow = new QHBoxLayout;
+    evenLoudnessBox_ = new QCheckBox(QStringLiteral("Eve&n Loudness"));
+    evenLoudnessBox_->setObjectName(QStringLiteral("evenLoudnessBox"));
+    loudnessRow->addWidget(evenLoudnessBox_, 1);
+    QPushButton* volumeHelp = button("volumeHelpButton", QStringLiteral("?"));
+    volumeHelp->setMaximumWidth(32);
+    volumeHelp->setAccessibleName(QStringLiteral("What the volume does"));
+    volumeHelp->setAccessibleDescription(
+        QStringLiteral("Explains how the volume and Even Loudness set the result's level"));
+    loudnessRow->addWidget(volumeHelp);
+    right->addLayout(loudnessRow);
 }
 
 QGroupBox* MainWindow::buildVoiceGroup() {

@@ -388,14 +388,18 @@ TEST_F(CliTest, EachCheckBoxHasAnOptionForEitherState) {
     EXPECT_EQ(again.out, out + QStringLiteral("/book.mp3\n")) << "converted again";
     EXPECT_NE(QFileInfo(out + QStringLiteral("/book.mp3")).lastModified(), made);
 
-    for (const char* pair : {"skip-done", "skip-contents", "keep-page-furniture"}) {
-        const QString on = QStringLiteral("--") + QString::fromLatin1(pair);
-        const QString off = on == u"--skip-done"       ? QStringLiteral("--no-skip-done")
-                            : on == u"--skip-contents" ? QStringLiteral("--keep-contents")
-                                                       : QStringLiteral("--skip-page-furniture");
-        const Result both = cli({on, off, QStringLiteral("-o"), out, book});
-        EXPECT_EQ(both.code, 2) << pair;
-        EXPECT_TRUE(both.err.contains(QStringLiteral("exclude each other"))) << pair;
+    const struct {
+        const char* on;
+        const char* off;
+    } pairs[] = {{"--skip-done", "--no-skip-done"},
+                 {"--skip-contents", "--keep-contents"},
+                 {"--keep-page-furniture", "--skip-page-furniture"},
+                 {"--even-loudness", "--no-even-loudness"}};
+    for (const auto& pair : pairs) {
+        const Result both = cli({QString::fromLatin1(pair.on), QString::fromLatin1(pair.off),
+                                 QStringLiteral("-o"), out, book});
+        EXPECT_EQ(both.code, 2) << pair.on;
+        EXPECT_TRUE(both.err.contains(QStringLiteral("exclude each other"))) << pair.on;
     }
 }
 

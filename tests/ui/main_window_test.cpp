@@ -217,6 +217,22 @@ TEST_F(MainWindowTest, TheTextOptionBoxesShowAndStoreTheirChoice) {
     EXPECT_TRUE(again.findChild<QCheckBox*>("skipFinishedBox")->isChecked());
 }
 
+TEST_F(MainWindowTest, EvenLoudnessIsOnByDefaultAndTheVolumesQuestionMarkExplainsIt) {
+    QCheckBox* even = child<QCheckBox>("evenLoudnessBox");
+    EXPECT_EQ(even->text().remove(u'&'), "Even Loudness");
+    EXPECT_TRUE(even->isChecked()) << "on by default";
+    child<QPushButton>("volumeHelpButton")->click();
+    ASSERT_FALSE(host.messages.isEmpty());
+    EXPECT_TRUE(host.messages.last().contains(QStringLiteral("-19 LUFS")));
+    EXPECT_TRUE(host.messages.last().contains(QStringLiteral("6 dB quieter")));
+    even->click();
+    EXPECT_EQ(stored("Even Loudness"), "False");
+    EXPECT_FALSE(session->text.evenLoudness());
+    MainWindow again(*session);
+    ASSERT_TRUE(again.load());
+    EXPECT_FALSE(again.findChild<QCheckBox*>("evenLoudnessBox")->isChecked());
+}
+
 TEST_F(MainWindowTest, TheHourglassStaysWhateverThePointerPasses) {
     session->state.setHourglass(true);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
