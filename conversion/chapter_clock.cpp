@@ -16,6 +16,7 @@ void ChapterClock::restart() {
     spoken_.clear();
     pastTheMarks_ = 0;
     outlineCut_ = false;
+    headingsNotFound_ = 0;
 }
 
 std::optional<QChar> ChapterClock::markFor(int n) const {
@@ -48,6 +49,11 @@ QString ChapterClock::leftOut() const {
         why.append(QStringLiteral("%1 outline entries past the first %2 were left out")
                        .arg(pastTheMarks_)
                        .arg(kMarkCount));
+    }
+    if (headingsNotFound_ > 0) {
+        why.append(QStringLiteral("%1 chapters start at their page or with the chapter before: "
+                                  "their heading was not found on the page")
+                       .arg(headingsNotFound_));
     }
     return why.join(QStringLiteral("; "));
 }

@@ -35,7 +35,11 @@ class ChapterClock {
     bool add(const Chapter& chapter);
     // The document's outline went deeper or on longer than was read.
     void outlineWasCut() { outlineCut_ = true; }
-    // Why outline entries of the result have no chapter: "" when none were left out.
+    // `count` chapters start where the one before does, or at their page's start: their heading
+    // was not found on the page.
+    void headingsNotFound(int count) { headingsNotFound_ += count; }
+    // Why outline entries of the result have no chapter, or no place of their own: "" when all
+    // have.
     QString leftOut() const;
 
     // A new speaking of the result's text: the marks spoken before are forgotten.
@@ -67,6 +71,7 @@ class ChapterClock {
     QList<SpokenMark> spoken_;
     int pastTheMarks_ = 0;
     bool outlineCut_ = false;
+    int headingsNotFound_ = 0;
 };
 
 }  // namespace pv

@@ -193,6 +193,7 @@ ShapedDocument ConversionRun::prepare(const QString& document, const QString& co
         if (info.outlineCut) {
             clock_.outlineWasCut();
         }
+        clock_.headingsNotFound(shaped.headingsNotFound);
     }
     return shaped;
 }

@@ -44,7 +44,7 @@ ShapedDocument DocumentShaping::shape(const QString& extracted, const BookInfo& 
         TextShaping shaping = text_.shaping();
         shaping.language = shaped.voice.language;
         anyText = ShapeSpokenText(
-            extracted, text, shaping, [this] { frame_.pump(); }, marks);
+            extracted, text, shaping, [this] { frame_.pump(); }, marks, &shaped.headingsNotFound);
     });
     DeleteFileQuietly(extracted);
     if (!done) {

@@ -18,6 +18,7 @@ struct BookInfo;
 struct ShapedDocument {
     QString failure;  // "" when there is something to speak; else why not
     DocumentVoice voice;
+    int headingsNotFound = 0;  // chapters placed with the one before: no heading on their page
 };
 
 // The second stage of a run: finds the document's language and so its voice, then turns the

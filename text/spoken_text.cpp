@@ -9,6 +9,7 @@
 #include "platform/spelling_dictionary.h"
 #include "text/contents_pages.h"
 #include "text/footnotes.h"
+#include "text/heading_search.h"
 #include "text/hyphen_joiner.h"
 #include "text/line_writer.h"
 #include "text/page_furniture.h"
@@ -18,25 +19,11 @@ namespace pv {
 
 namespace {
 
-constexpr int kLeastWordsInASentence = 3;  // a heading found inside a line must be this long
 constexpr int kFrontPages = 5;             // where a title page may stand
 constexpr int kTitlePageLines = 12;        // a title page has no more lines than this
 constexpr int kLeastSectionLetters = 4;
 constexpr int kExtraWordsInAHead = 3;
 constexpr int kLeastLinesUnderAHead = 3;  // a head, a line of text, a page number  // a head may add the book's or chapter's name
-
-// Letters and digits, lowercased, each run of anything else one space.
-QString searchForm(const QString& text) {
-    QString out;
-    for (const QChar c : text) {
-        if (c.isLetterOrNumber()) {
-            out += c.toLower();
-        } else if (!out.endsWith(u' ')) {
-            out += u' ';
-        }
-    }
-    return out;
-}
 
 bool hasLetter(const QString& line) {
     return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.isLetter(); });
@@ -142,17 +129,37 @@ QSet<int> furnitureOf(int page, QStringList& lines, const QSet<int>& headings,
     return dropped;
 }
 
-// The marks of the chapters that start on `page`, by the line of their heading (the first line
-// when the heading is not found); the lines where a heading was found go into `headings`.
-QHash<int, QString> marksOnPage(int page, const QStringList& lines, const QList<PageMark>& marks,
-                                qsizetype& nextMark, QSet<int>& headings) {
-    QHash<int, QString> marksAt;
-    for (; nextMark < marks.size() && marks[nextMark].page <= page; ++nextMark) {
-        const int line = FindHeading(lines, marks[nextMark].heading);
-        marksAt[std::max(line, 0)] += marks[nextMark].mark;
-        if (line >= 0) {
-            headings.insert(line);
+// The marks of the chapters that start on `page`, by the line of their heading; the lines of
+// each heading found go into `headings`. Headings are looked for in the outline's order, each
+// after the one before; one not found goes where the one before it went (the page's first line
+// for the first), so that no chapter starts before the one before it.
+QHash<int, QString> marksOnPage(int page, const QStringList& lines, const RunningHeads& heads,
+                                const QList<PageMark>& marks, qsizetype& nextMark,
+                                QSet<int>& headings, int& notFound) {
+    QSet<int> headLines;
+    for (const EdgeLine& edge : EdgeLines(lines)) {
+        if (heads.repeatsNear(page, lines[edge.index], edge)) {
+            headLines.insert(edge.index);
         }
+    }
+    const HeadingSearch search(lines, [&headLines](int line) { return headLines.contains(line); });
+    QHash<int, QString> marksAt;
+    HeadingPlace before;
+    int line = 0;
+    for (; nextMark < marks.size() && marks[nextMark].page <= page; ++nextMark) {
+        const PageMark& mark = marks[nextMark];
+        const HeadingPlace place =
+            mark.heading.isEmpty() ? HeadingPlace{} : search.find(mark.heading, before.word);
+        if (place.found()) {
+            before = place;
+            line = place.line;
+            for (int i = place.line; i <= place.lastLine; ++i) {
+                headings.insert(i);
+            }
+        } else if (!mark.heading.isEmpty()) {
+            ++notFound;
+        }
+        marksAt[line] += mark.mark;
     }
     return marksAt;
 }
@@ -169,41 +176,12 @@ bool numberInSentence(const QStringList& lines, int i) {
 }  // namespace
 
 int FindHeading(const QStringList& lines, const QString& heading) {
-    const QString wanted = searchForm(heading).trimmed();
-    if (wanted.isEmpty()) {
-        return -1;
-    }
-    QString page = QStringLiteral(" ");
-    QList<qsizetype> starts;
-    for (const QString& line : lines) {
-        starts.append(page.size());
-        page += searchForm(line);
-        if (!page.endsWith(u' ')) {
-            page += u' ';
-        }
-    }
-    // A heading starts a line: a match there wins over an earlier one inside a sentence, and a
-    // heading of one or two words ("Results") is only taken where it starts a line, since the
-    // same words are common in a sentence.
-    const QString needle = u' ' + wanted + u' ';
-    const bool longEnough = wanted.count(u' ') + 1 >= kLeastWordsInASentence;
-    int first = -1;
-    for (qsizetype found = page.indexOf(needle); found >= 0;
-         found = page.indexOf(needle, found + 1)) {
-        // The line whose text holds the heading's first letter.
-        const auto line = std::upper_bound(starts.cbegin(), starts.cend(), found + 1) - 1;
-        if (*line == found + 1) {
-            return static_cast<int>(line - starts.cbegin());
-        }
-        if (first < 0 && longEnough) {
-            first = static_cast<int>(line - starts.cbegin());
-        }
-    }
-    return first;
+    return HeadingSearch(lines).find(heading).line;
 }
 
 bool ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
-                     const std::function<void()>& eachPage, const QList<PageMark>& marks) {
+                     const std::function<void()>& eachPage, const QList<PageMark>& marks,
+                     int* headingsNotFound) {
     const auto pageDone = [&eachPage] {
         if (eachPage) {
             eachPage();
@@ -222,12 +200,14 @@ bool ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
     LineWriter out(shaped, joiner);
     QStringList lines;
     qsizetype nextMark = 0;
+    int notFound = 0;
     QString carried;  // marks whose line was not read
     bool afterContents = false;
     for (int page = 0; reader.next(lines); ++page) {
         pageDone();
         QSet<int> headings;  // where a section starts: never furniture
-        const QHash<int, QString> marksAt = marksOnPage(page, lines, marks, nextMark, headings);
+        const QHash<int, QString> marksAt =
+            marksOnPage(page, lines, book.heads, marks, nextMark, headings, notFound);
         if (shaping.skipContents) {
             const bool contents = IsContentsPage(lines, afterContents);
             afterContents = contents;
@@ -278,6 +258,9 @@ bool ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
     }
     if (!carried.isEmpty()) {
         out.add(carried);
+    }
+    if (headingsNotFound != nullptr) {
+        *headingsNotFound = notFound;
     }
     return out.close();
 }

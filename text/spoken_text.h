@@ -22,9 +22,7 @@ struct PageMark {
     QChar mark;
 };
 
-// Where the words of `heading` begin among `lines`, ignoring case, punctuation and line breaks:
-// the first place where they start a line, else (for a heading of three words or more) the first
-// place at all; -1 when they are not there.
+// The line where `heading` begins among `lines` (see HeadingSearch); -1 when it is not there.
 int FindHeading(const QStringList& lines, const QString& heading);
 
 // Turns the extractor's text (octal escapes, pages ended by form feeds) into the text to speak,
@@ -36,8 +34,10 @@ int FindHeading(const QStringList& lines, const QString& heading);
 // the lines at page edges, not its text. Returns whether anything is left to speak. Throws
 // AppError when a file cannot be read or written. `eachPage` runs after every page (the caller
 // pumps events there). `marks`, in page order, are placed in the text; characters of the
-// document that would read as marks are not.
+// document that would read as marks are not. `headingsNotFound` counts the marks whose heading
+// is not on its page.
 bool ShapeSpokenText(const QString& extracted, const QString& shaped, const TextShaping& shaping,
-                     const std::function<void()>& eachPage = {}, const QList<PageMark>& marks = {});
+                     const std::function<void()>& eachPage = {}, const QList<PageMark>& marks = {},
+                     int* headingsNotFound = nullptr);
 
 }  // namespace pv

@@ -532,7 +532,9 @@ TEST_F(ChapterRunTest, ManyEntriesAtOnePlaceEachKeepTheirChapterInOutlineOrder) 
     }
     EXPECT_TRUE(host.messages.last().contains(
         QStringLiteral("1060 chapters (outline entries deeper than 1000 levels or past the first "
-                       "100000 (or 16 MB of titles) were left out)")))
+                       "100000 (or 16 MB of titles) were left out; 1060 chapters start at their "
+                       "page or with the chapter before: their heading was not found on the "
+                       "page)")))
         << host.messages.last().toStdString();
 }
 
