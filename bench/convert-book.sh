@@ -54,7 +54,7 @@ fi
 chars=$(djvutxt "$book" | wc -c)
 echo "book: $book ($(djvused "$book" -e n) pages, $chars characters of text)"
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/config TEMP=$work/tmp
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache TEMP=$work/tmp
 now() { date +%s.%N; }
 since() { echo "$(now) - $1" | bc -l; }
 seconds() { lame --decode --quiet "$1" - 2>/dev/null | wc -c | awk '{printf "%.0f", ($1 - 44) / 44100}'; }
