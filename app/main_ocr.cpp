@@ -1,5 +1,6 @@
-// Reads the text of scanned pages for the other two programs, in a process of its own: decoding
-// and recognising run on untrusted data, and the caller ends a stalled or stopped run by ending it.
+// Reads the text of scanned pages for the other two programs, and draws a document's cover, in a
+// process of its own: decoding and recognising run on untrusted data, and the caller ends a
+// stalled or stopped run by ending it.
 #include <limits.h>
 #include <unistd.h>
 

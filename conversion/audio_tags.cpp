@@ -1,5 +1,6 @@
 #include "conversion/audio_tags.h"
 
+#include <taglib/attachedpictureframe.h>
 #include <taglib/chapterframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/id3v2tag.h>
@@ -133,6 +134,29 @@ void readTrack(TagLib::ID3v2::Tag* tag, int& track, int& trackCount) {
     }
 }
 
+void addCover(TagLib::ID3v2::Tag& tag, const QByteArray& jpeg) {
+    if (jpeg.isEmpty()) {
+        return;
+    }
+    auto* picture = new TagLib::ID3v2::AttachedPictureFrame;
+    picture->setTextEncoding(TagLib::String::Latin1);  // the description is empty
+    picture->setMimeType("image/jpeg");
+    picture->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+    picture->setPicture(TagLib::ByteVector(jpeg.constData(), static_cast<unsigned>(jpeg.size())));
+    tag.addFrame(picture);
+}
+
+QByteArray frontCover(TagLib::ID3v2::Tag* tag) {
+    for (TagLib::ID3v2::Frame* frame : tag->frameListMap()["APIC"]) {
+        auto* picture = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame*>(frame);
+        if (picture != nullptr &&
+            picture->type() == TagLib::ID3v2::AttachedPictureFrame::FrontCover) {
+            return bytesOf(picture->picture());
+        }
+    }
+    return {};
+}
+
 unsigned int clampMs(qint64 ms) {
     return static_cast<unsigned int>(std::clamp<qint64>(ms, 0, 0xFFFFFFFEll));
 }
@@ -165,6 +189,7 @@ QByteArray RenderAudioTags(const AudioTags& tags) {
         comment->setText(toTag(tags.comment));
         tag.addFrame(comment);
     }
+    addCover(tag, tags.cover);
     addUserText(tag, kFingerprintKey, tags.fingerprint);
     addUserText(tag, kDocumentHashKey, tags.documentHash);
     addUserText(tag, kDocumentPathKey, tags.documentPath);
@@ -212,6 +237,7 @@ AudioTags ReadAudioTags(const QString& path) {
             }
         }
         readTrack(tag, tags.track, tags.trackCount);
+        tags.cover = frontCover(tag);
         const QHash<QByteArray, int> depths = chapterDepths(tag);
         for (TagLib::ID3v2::Frame* frame : tag->frameListMap()["CHAP"]) {
             auto* chapter = dynamic_cast<TagLib::ID3v2::ChapterFrame*>(frame);

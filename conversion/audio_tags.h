@@ -25,6 +25,7 @@ struct AudioTags {
     QString album;
     QString comment;        // names the source
     QStringList languages;  // of the speech, ISO 639-2 ("deu"); none when not known
+    QByteArray cover;       // the front cover, a JPEG; none when empty
     int track = 0;          // with trackCount; 0: no track number
     int trackCount = 0;
     QString fingerprint;      // what the file was made from and how (see ConversionFingerprint)
@@ -39,10 +40,10 @@ struct AudioTags {
 inline constexpr char kGenre[] = "Audiobook";
 
 // The ID3v2.3 tag (texts in UTF-16), ready to be written at the start of the file: title,
-// artist, album, genre, track, a comment, the fingerprint, the document's hash and path, the
-// audio's size and hash as user text frames, and a chapter frame for each chapter (it ends where
-// the next one starts, so players see one after another), all listed in order by one ordered
-// top-level table of contents.
+// artist, album, genre, track, a comment, the front cover, the fingerprint, the document's hash and
+// path, the audio's size and hash as user text frames, and a chapter frame for each chapter (it
+// ends where the next one starts, so players see one after another), all listed in order by one
+// ordered top-level table of contents.
 QByteArray RenderAudioTags(const AudioTags& tags);
 
 // What a finished MP3 file from an earlier run says: whether it is whole (its audio as long as
@@ -63,7 +64,7 @@ FinishedMp3 ReadFinishedMp3(const QString& path);
 bool IsResultOf(const QString& path, const QString& documentHash);
 
 // Reads the whole tag back; for tests and checks. Empty when the file has none. Chapter depths
-// are read from the tables of contents.
+// are read from the tables of contents; the cover is the first front cover.
 AudioTags ReadAudioTags(const QString& path);
 
 }  // namespace pv

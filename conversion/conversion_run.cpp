@@ -26,6 +26,7 @@
 #include "conversion/text_options.h"
 #include "conversion/voice_choice.h"
 #include "documents/book_info.h"
+#include "documents/cover_drawing.h"
 #include "documents/document_facts.h"
 #include "documents/document_list.h"
 #include "platform/external_tools.h"
@@ -324,6 +325,8 @@ void ConversionRun::convertDocument(int row, const QString& document, const QStr
     tags_.track = row;
     tags_.trackCount = in_.documents.count();
     tags_.languages = LanguageTagOf(shaped.voice);
+    tags_.cover = DrawCover(cx_.host, document, info.coverPage, frame_->work->path(), &frame_->stop,
+                            frame_->stallSeconds);
     if (convertInto(result, document, {{text, shaped.voice}}, shaped.voice.description()) &&
         !missing.isEmpty()) {
         outcome_.incomplete.append(result + QStringLiteral(" (") + missing + u')');

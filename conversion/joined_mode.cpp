@@ -14,6 +14,7 @@
 #include "conversion/run_frame.h"
 #include "conversion/voice_choice.h"
 #include "documents/book_info.h"
+#include "documents/cover_drawing.h"
 #include "documents/document_facts.h"
 #include "documents/document_list.h"
 #include "platform/file_probe.h"
@@ -64,6 +65,7 @@ struct ConversionRun::Joined {
     QList<SpokenPart> parts;
     QFile file;          // the last part's text, open while documents are added
     QStringList spoken;  // the documents that gave text
+    int coverPage = 0;   // the first one's cover page
     QStringList titles;
     QSet<QString> authors;
     QStringList languages;
@@ -148,6 +150,9 @@ void ConversionRun::joinDocuments(Joined& joined, const QList<DocumentFacts>& fa
             notProduced(document, shaped.failure);
             continue;
         }
+        if (joined.spoken.isEmpty()) {
+            joined.coverPage = info.coverPage;
+        }
         joined.spoken.append(document);
         joined.titles.append(title);
         joined.authors.insert(info.author);
@@ -210,6 +215,8 @@ void ConversionRun::allInOneMode() {
     tags_.album = tags_.title;
     tags_.comment = QStringLiteral("Spoken from ") + namesOf(joined.spoken);
     tags_.languages = joined.languages;
+    tags_.cover = DrawCover(cx_.host, joined.spoken.first(), joined.coverPage, frame_->work->path(),
+                            &frame_->stop, frame_->stallSeconds);
     frame_->useListForm();
     if (convertInto(result, result, joined.parts, joined.described.join(QStringLiteral("; "))) &&
         !joined.missing.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "documents/book_info.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "base/path_utils.h"
 #include "documents/document_facts.h"
@@ -16,16 +17,6 @@ BookInfo BookInfoFrom(const DocumentFacts& facts, const QString& document) {
     info.pageFiles = PageFilesFrom(facts, document);
     info.read = facts.read;
     info.outlineCut = facts.outlineCut;
-    for (const auto& [key, value] : facts.metadata) {
-        const QString name = key.toLower();
-        if (name == u"title") {
-            info.title = value.simplified();
-        } else if (name == u"author") {
-            info.author = value.simplified();
-        } else if (name == u"language" || name == u"lang") {
-            info.language = value.simplified();
-        }
-    }
     info.pageCount = facts.pageCount;
     QHash<QString, int> pageById;
     QHash<QString, int> pageByTitle;  // a target names the page's id first, else its title
@@ -38,18 +29,34 @@ BookInfo BookInfoFrom(const DocumentFacts& facts, const QString& document) {
             pageByTitle.insert(p.title, page);
         }
     }
+    // "12" is page 12, anything else a page's id or title; 0 for no page of the document.
+    const auto pageNamed = [&](const QString& target) {
+        bool number = false;
+        const int page = target.toInt(&number);
+        if (number && !target.startsWith(u'+') && !target.startsWith(u'-')) {
+            return page >= 1 && page <= info.pageCount ? page : 0;
+        }
+        return pageById.value(target, pageByTitle.value(target, 0));
+    };
+    for (const auto& [key, value] : facts.metadata) {
+        const QString name = key.toLower();
+        if (name == u"title") {
+            info.title = value.simplified();
+        } else if (name == u"author") {
+            info.author = value.simplified();
+        } else if (name == u"language" || name == u"lang") {
+            info.language = value.simplified();
+        } else if (name == u"cover") {
+            const QString target = value.trimmed();
+            info.coverPage =
+                std::max(1, pageNamed(target.startsWith(u'#') ? target.mid(1) : target));
+        }
+    }
     info.outline.reserve(facts.outline.size());
     for (const DocumentFacts::Bookmark& mark : facts.outline) {
         OutlineEntry entry{mark.title.simplified(), 0, mark.depth};
         if (mark.target.startsWith(u'#')) {
-            const QString target = mark.target.mid(1);
-            bool number = false;
-            const int page = target.toInt(&number);
-            if (number && !target.startsWith(u'+') && !target.startsWith(u'-')) {
-                entry.page = page >= 1 && page <= info.pageCount ? page : 0;
-            } else {
-                entry.page = pageById.value(target, pageByTitle.value(target, 0));
-            }
+            entry.page = pageNamed(mark.target.mid(1));
         }
         info.outline.append(entry);
     }

@@ -25,6 +25,7 @@ struct BookInfo {
     QString author;               // the metadata's Author
     QString language;             // the metadata's Language ("de", "ger"), when it has one
     int pageCount = 0;            // 0 when the pages could not be listed
+    int coverPage = 1;            // the page its metadata names as its Cover, else the first
     QList<OutlineEntry> outline;  // every entry, parents before their children, in order
     bool outlineCut = false;      // entries past the depth or count kept were left out
     PageFiles pageFiles;          // which pages can be read
@@ -39,8 +40,9 @@ QString TitleOf(const BookInfo& info, const QString& document);
 BookInfo ReadBookInfo(Host& host, const QString& document, const QString& workFolder,
                       int stallSeconds = keys::kToolStallLimitDefault);
 
-// The facts as a book: metadata keys Title, Author and Language (or lang) in any case; an
-// entry's target "#12" is page 12, "#name" the page whose id is so, else the page titled so.
+// The facts as a book: metadata keys Title, Author, Language (or lang) and Cover in any case; an
+// entry's target "#12" is page 12, "#name" the page whose id is so, else the page titled so, and
+// Cover names a page the same way, with or without the "#".
 // `document` is the path the facts were read from: an indirect document's page files are beside it.
 BookInfo BookInfoFrom(const DocumentFacts& facts, const QString& document);
 

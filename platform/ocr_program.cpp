@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cover_jpeg.h"
 #include "platform/page_image.h"
 
 namespace pv {
@@ -27,12 +28,15 @@ constexpr int kRead = 0;
 constexpr int kUnreadable = 1;
 constexpr int kUsage = 2;
 constexpr int kMostJobs = 64;
+constexpr int kMostCoverSide = 4000;
 
 struct Options {
     const char* document = nullptr;
     std::string pages;  // "" for every page
     std::string languages = "eng";
     int jobs = 1;
+    int cover = 0;  // a page to draw as a cover instead of reading any
+    int side = kCoverSide;
 };
 
 std::optional<Options> parse(int argc, const char* const argv[]) {
@@ -46,6 +50,13 @@ std::optional<Options> parse(int argc, const char* const argv[]) {
             options.languages = argv[++i];
         } else if (argument == "--jobs" && valued) {
             options.jobs = std::atoi(argv[++i]);
+        } else if (argument == "--cover" && valued) {
+            options.cover = std::atoi(argv[++i]);
+            if (options.cover < 1) {
+                return std::nullopt;
+            }
+        } else if (argument == "--side" && valued) {
+            options.side = std::atoi(argv[++i]);
         } else if (argument.rfind("--", 0) != 0 && options.document == nullptr) {
             options.document = argv[i];
         } else {
@@ -53,7 +64,7 @@ std::optional<Options> parse(int argc, const char* const argv[]) {
         }
     }
     if (options.document == nullptr || options.languages.empty() || options.jobs < 1 ||
-        options.jobs > kMostJobs) {
+        options.jobs > kMostJobs || options.side < 1 || options.side > kMostCoverSide) {
         return std::nullopt;
     }
     return options;
@@ -259,9 +270,13 @@ int RunOcr(int argc, const char* const argv[]) {
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
         std::fputs(
-            "usage: pagevoice-ocr DOCUMENT [--pages LIST] [--languages eng+deu] [--jobs N]\n",
+            "usage: pagevoice-ocr DOCUMENT [--pages LIST] [--languages eng+deu] [--jobs N]\n"
+            "       pagevoice-ocr DOCUMENT --cover PAGE [--side PIXELS]\n",
             stderr);
         return kUsage;
+    }
+    if (options->cover > 0) {
+        return WriteCoverJpeg(options->document, options->cover, options->side);
     }
     return recognise(*options);
 }

@@ -64,39 +64,79 @@ void PageDrawer::handleMessages(bool wait) {
     }
 }
 
-bool PageDrawer::draw(int page, int dpi, GreyImage& image) {
-    ddjvu_page_t* decoded = ddjvu_page_create_by_pageno(doc_, page - 1);
-    if (decoded == nullptr) {
+// A decoded page, released with it.
+struct PageDrawer::Decoded {
+    ddjvu_page_t* page = nullptr;
+    long width = 0;
+    long height = 0;
+    int dpi = 0;
+    ~Decoded() {
+        if (page != nullptr) {
+            ddjvu_page_release(page);
+        }
+    }
+};
+
+bool PageDrawer::decode(int page, Decoded& decoded) {
+    decoded.page = ddjvu_page_create_by_pageno(doc_, page - 1);
+    if (decoded.page == nullptr) {
         return false;
     }
-    while (!ddjvu_page_decoding_done(decoded)) {
+    while (!ddjvu_page_decoding_done(decoded.page)) {
         handleMessages(true);
     }
     handleMessages(false);
-    const int pageDpi = ddjvu_page_get_resolution(decoded);
-    const long width = ddjvu_page_get_width(decoded);
-    const long height = ddjvu_page_get_height(decoded);
-    if (ddjvu_page_decoding_error(decoded) || pageDpi <= 0 || width <= 0 || height <= 0) {
-        ddjvu_page_release(decoded);
+    decoded.dpi = ddjvu_page_get_resolution(decoded.page);
+    decoded.width = ddjvu_page_get_width(decoded.page);
+    decoded.height = ddjvu_page_get_height(decoded.page);
+    return !ddjvu_page_decoding_error(decoded.page) && decoded.dpi > 0 && decoded.width > 0 &&
+           decoded.height > 0;
+}
+
+bool PageDrawer::render(ddjvu_page_t* page, bool colour, int width, int height,
+                        std::vector<unsigned char>& pixels) {
+    const int channels = colour ? 3 : 1;
+    const auto rowBytes = static_cast<std::size_t>(width) * channels;
+    pixels.assign(rowBytes * height, 0xff);
+    ddjvu_format_t* format =
+        ddjvu_format_create(colour ? DDJVU_FORMAT_RGB24 : DDJVU_FORMAT_GREY8, 0, nullptr);
+    if (format == nullptr) {
         return false;
     }
-    const long longest = std::max(width, height) * dpi / pageDpi;
-    image.dpi = longest > kMostSide ? static_cast<int>(dpi * kMostSide / longest) : dpi;
-    image.width = std::max(1, static_cast<int>(width * image.dpi / pageDpi));
-    image.height = std::max(1, static_cast<int>(height * image.dpi / pageDpi));
-    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0xff);
-    ddjvu_format_t* format = ddjvu_format_create(DDJVU_FORMAT_GREY8, 0, nullptr);
     ddjvu_format_set_row_order(format, 1);
     ddjvu_format_set_y_direction(format, 1);
-    ddjvu_rect_t rect{0, 0, static_cast<unsigned>(image.width),
-                      static_cast<unsigned>(image.height)};
+    ddjvu_rect_t rect{0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height)};
     // Nothing drawn (a blank page) leaves the page white.
-    ddjvu_page_render(decoded, DDJVU_RENDER_COLOR, &rect, &rect, format,
-                      static_cast<unsigned long>(image.width),
-                      reinterpret_cast<char*>(image.pixels.data()));
+    ddjvu_page_render(page, DDJVU_RENDER_COLOR, &rect, &rect, format, rowBytes,
+                      reinterpret_cast<char*>(pixels.data()));
     ddjvu_format_release(format);
-    ddjvu_page_release(decoded);
     return true;
+}
+
+bool PageDrawer::draw(int page, int dpi, GreyImage& image) {
+    Decoded decoded;
+    if (!decode(page, decoded)) {
+        return false;
+    }
+    const long longest = std::max(decoded.width, decoded.height) * dpi / decoded.dpi;
+    image.dpi = longest > kMostSide ? static_cast<int>(dpi * kMostSide / longest) : dpi;
+    image.width = std::max(1, static_cast<int>(decoded.width * image.dpi / decoded.dpi));
+    image.height = std::max(1, static_cast<int>(decoded.height * image.dpi / decoded.dpi));
+    return render(decoded.page, false, image.width, image.height, image.pixels);
+}
+
+bool PageDrawer::drawColour(int page, int longSide, ColourImage& image) {
+    Decoded decoded;
+    if (longSide < 1 || longSide > kMostSide || !decode(page, decoded)) {
+        return false;
+    }
+    const long longest = std::max(decoded.width, decoded.height);
+    const auto scaled = [&](long side) {
+        return std::max(1, static_cast<int>((side * longSide + longest / 2) / longest));
+    };
+    image.width = scaled(decoded.width);
+    image.height = scaled(decoded.height);
+    return render(decoded.page, true, image.width, image.height, image.pixels);
 }
 
 }  // namespace pv

@@ -13,6 +13,7 @@ packages=(
     libhunspell-dev hunspell-en-us hunspell-de-de hunspell-fr hunspell-ru hunspell-es hunspell-it
     libexttextcat-dev libexttextcat-data
     djvulibre-bin libdjvulibre-dev
+    libjpeg62-turbo-dev  # the recognition program writes a document's cover
     libtesseract-dev tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-rus
     tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-osd
     libgtest-dev parallel shellcheck python3-yaml

@@ -123,6 +123,8 @@ TEST_F(ResultStreamTest, ASkippedResultGetsTheTrackNumberOfThisRunWithoutBeingMa
     ASSERT_EQ(run().produced.size(), 3);
     const QString third = outFolder + QStringLiteral("/doc3.mp3");
     ASSERT_EQ(ReadAudioTags(third).track, 3);
+    const QByteArray cover = ReadAudioTags(third).cover;
+    ASSERT_FALSE(cover.isEmpty());
     const QByteArray audio = audioOf(third);
 
     // The third alone, then the first and third: each time it is left as it was but for its
@@ -145,6 +147,7 @@ TEST_F(ResultStreamTest, ASkippedResultGetsTheTrackNumberOfThisRunWithoutBeingMa
         EXPECT_EQ(tags.track, c.track);
         EXPECT_EQ(tags.trackCount, c.trackCount);
         EXPECT_EQ(tags.title, "doc3") << "the rest of the tag is kept";
+        EXPECT_EQ(tags.cover, cover);
         EXPECT_EQ(audioOf(third), audio) << "the audio is not made again";
         EXPECT_TRUE(ReadFinishedMp3(third).whole);
     }

@@ -101,6 +101,32 @@ TEST(BookInfoFrom, TargetsNameAPageByNumberIdOrTitleAndKeysMatchInAnyCase) {
     }
 }
 
+TEST(BookInfoFrom, TheCoverIsThePageTheMetadataNamesElseTheFirst) {
+    const struct {
+        const char* meta;  // "" for none
+        int cover;
+    } cases[] = {
+        {"", 1},
+        {"meta\tCover\t3\n", 3},
+        {"meta\tcover\t#2\n", 2},
+        {"meta\tCOVER\t p0002.djvu \n", 2},
+        {"meta\tcover\t#Part two\n", 3},
+        {"meta\tcover\t9\n", 1},
+        {"meta\tcover\t-2\n", 1},
+        {"meta\tcover\tno such page\n", 1},
+    };
+    for (const auto& c : cases) {
+        const DocumentFacts facts =
+            ParseDocumentFacts(QByteArray("type\tbundled\npages\t3\n"
+                                          "page\t1\tp0001.djvu\tp0001.djvu\t\n"
+                                          "page\t2\tp0002.djvu\tp0002.djvu\t\n"
+                                          "page\t3\tp0003.djvu\tp0003.djvu\tPart two\n") +
+                               c.meta + "end\n");
+        ASSERT_TRUE(facts.read) << c.meta;
+        EXPECT_EQ(BookInfoFrom(facts, QString()).coverPage, c.cover) << c.meta;
+    }
+}
+
 TEST(DocumentFactsParsing, OutputThatIsCutShortOrMalformedReadsAsNothing) {
     const char* const broken[] = {
         "",

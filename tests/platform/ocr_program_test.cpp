@@ -1,8 +1,10 @@
 #include "platform/ocr_program.h"
 
 #include <QProcess>
+#include <QSize>
 #include <algorithm>
 
+#include "platform/cover_jpeg.h"
 #include "platform/external_tools.h"
 #include "platform/program_folder.h"
 #include "support/scans.h"
@@ -74,6 +76,43 @@ TEST_F(OcrProgramTest, ReadsARealScanInItsLanguage) {
     }
 }
 
+// A JPEG's size from its frame header; 0 × 0 when it has none.
+QSize jpegSize(const QByteArray& jpeg) {
+    for (qsizetype at = 2; at + 9 < jpeg.size();) {
+        const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(jpeg[at + i]); };
+        if (byte(0) != 0xFF) {
+            break;
+        }
+        if (byte(1) >= 0xC0 && byte(1) <= 0xC2) {
+            return {byte(7) << 8 | byte(8), byte(5) << 8 | byte(6)};
+        }
+        at += 2 + (byte(2) << 8 | byte(3));
+    }
+    return {};
+}
+
+// A page drawn as a cover: a JPEG of the size asked on its longer side, in the page's shape.
+TEST_F(OcrProgramTest, DrawsAPageAsASmallJpegCover) {
+    const struct {
+        const char* book;
+        QStringList side;  // none: the default
+        QSize size;
+    } cases[] = {
+        {"djvulibre-book-en.djvu", {}, {464, 600}},
+        {"test033C.djvu", {}, {600, 424}},
+        {"test033C.djvu", {QStringLiteral("--side"), QStringLiteral("300")}, {300, 212}},
+    };
+    for (const auto& c : cases) {
+        const Run r = run(
+            QStringList{test::CorpusBook(c.book), QStringLiteral("--cover"), QStringLiteral("1")} +
+            c.side);
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        const QByteArray jpeg = r.output.toLatin1();
+        EXPECT_TRUE(jpeg.startsWith("\xFF\xD8\xFF")) << c.book;
+        EXPECT_EQ(jpegSize(jpeg), c.size) << c.book;
+    }
+}
+
 TEST_F(OcrProgramTest, RefusesWithAReasonAndAStatus) {
     const QString book = test::CorpusBook("test065C.djvu");
     struct Case {
@@ -88,6 +127,14 @@ TEST_F(OcrProgramTest, RefusesWithAReasonAndAStatus) {
         {{path(QStringLiteral("absent.djvu"))}, 1, "cannot open"},
         {{book, QStringLiteral("--pages"), QStringLiteral("3-1")}, 2, "not a page list"},
         {{book, QStringLiteral("--jobs"), QStringLiteral("0")}, 2, "usage"},
+        {{book, QStringLiteral("--cover"), QStringLiteral("0")}, 2, "usage"},
+        {{book, QStringLiteral("--cover"), QStringLiteral("1"), QStringLiteral("--side"),
+          QStringLiteral("0")},
+         2,
+         "usage"},
+        {{book, QStringLiteral("--cover"), QStringLiteral("99")},
+         kCoverNotDrawn,
+         "page 99 could not be drawn"},
         {{}, 2, "usage"},
     };
     for (const Case& c : cases) {
