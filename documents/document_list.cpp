@@ -50,8 +50,16 @@ void DocumentList::removeAt(int position) {
     emit selectionChanged(selected_);
 }
 
+void DocumentList::markReadByRecognition(const QString& path) {
+    if (!recognised_.contains(path)) {
+        recognised_.insert(path);
+        emit changed();
+    }
+}
+
 void DocumentList::clear() {
     entries_.clear();
+    recognised_.clear();
     ids_.clear();
     selected_ = 0;
     emit changed();

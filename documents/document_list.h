@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 namespace pv {
@@ -32,6 +33,11 @@ class DocumentList : public QObject {
     // Gives the entry at `position` the text `text` (a drag trades two texts this way).
     void setTextAt(int position, const QString& text);
 
+    // A document the checks found without text, which recognition (OCR) reads; by path, so it
+    // holds for every entry of that path, wherever it moves.
+    void markReadByRecognition(const QString& path);
+    bool readByRecognition(const QString& path) const { return recognised_.contains(path); }
+
   signals:
     void changed();
     void selectionChanged(int position);
@@ -39,6 +45,7 @@ class DocumentList : public QObject {
   private:
     QStringList entries_;
     QList<EntryId> ids_;
+    QSet<QString> recognised_;
     EntryId nextId_ = 1;
     int selected_ = 0;
 };

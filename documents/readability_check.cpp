@@ -11,6 +11,7 @@
 #include "documents/preview_text.h"
 #include "documents/text_extraction.h"
 #include "platform/file_probe.h"
+#include "platform/ocr_cache.h"
 #include "platform/work_folder.h"
 
 namespace pv {
@@ -37,6 +38,32 @@ QString UnreadableMessage(const QString& document) {
                           "correct drivers.");
 }
 
+QString ReadByRecognitionMessage(const QString& document) {
+    return document + QStringLiteral(
+                          " has no text layer: it is a scan.\r\n\r\nIt will be read by OCR "
+                          "(text recognition), which takes a few seconds a page.");
+}
+
+QString BlankScanMessage(const QString& document, int pagesTried) {
+    const QString pages =
+        pagesTried == 1
+            ? QStringLiteral("its first page: it seems to be blank.")
+            : QStringLiteral("its first %1 pages: they seem to be blank.").arg(pagesTried);
+    return document +
+           QStringLiteral(
+               " cannot be read.\r\n\r\nIt has no text layer, and OCR "
+               "(text recognition) found no text on ") +
+           pages;
+}
+
+QString FailedRecognitionMessage(const QString& document, const QString& failure) {
+    return document +
+           QStringLiteral(
+               " cannot be read.\r\n\r\nIt has no text layer, and OCR "
+               "(text recognition) failed: ") +
+           failure;
+}
+
 QString PreviewExplanation() {
     return QStringLiteral(
                "This program will:\r\r-extract text from a DjVu.\r\rThis program will not\r\r"
@@ -53,7 +80,16 @@ void ReadabilityCheck::extract(const WorkFolder& work, const QString& document,
     ExtractText(host_, document, text, WaitProgress::OnBar(&progress_));
 }
 
-void ReadabilityCheck::showPreview(const DocumentList& documents, PreviewText& preview) {
+ScanSample ReadabilityCheck::recogniseSample(const WorkFolder& work, const QString& document) {
+    if (!scans_.wanted()) {
+        return {};
+    }
+    return FirstRecognisedPage(host_, document, work.path(), scans_,
+                               OcrCache(OcrCache::UserCacheFolder()),
+                               WaitProgress::OnBar(&progress_));
+}
+
+void ReadabilityCheck::showPreview(DocumentList& documents, PreviewText& preview) {
     Procedure proc(host_, ReportLocation::ShowPreview);
     if (documents.count() == 0) {
         proc.step([&] { preview.setText(QString()); });
@@ -68,30 +104,66 @@ void ReadabilityCheck::showPreview(const DocumentList& documents, PreviewText& p
     const WorkFolder work(tempFolder_);
     const QString text = CheckTextFile(work.path(), document);
     proc.step([&] { extract(work, document, text); });
+    bool scan = false;
     proc.step([&] {
         if (PathExists(text)) {
             // The extractor's escapes turned back into the document's letters.
             preview.setText(DecodeEscapes(ReadTextFile(text).toLatin1()));
+            scan = CappedFileSize(text) < kReadableBytes && scans_.wanted();
         }
     });
     proc.step([&] { DeleteFileQuietly(text); });
+    if (scan) {
+        proc.step([&] {
+            // Recognition takes seconds a page: the box says what it waits for meanwhile.
+            const QString shown = preview.text();
+            preview.setText(
+                QStringLiteral("(No text layer: reading the first page by OCR, text "
+                               "recognition.)"));
+            const ScanSample sample = recogniseSample(work, document);
+            preview.setText(sample.page > 0 ? sample.text : shown);
+            if (sample.page > 0) {
+                documents.markReadByRecognition(document);
+            }
+        });
+    }
     proc.step([&] { state_.setHourglass(false); });
 }
 
-void ReadabilityCheck::check(const QString& document) {
+ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document) {
     Procedure proc(host_, ReportLocation::CheckReadable);
     const WorkFolder work(tempFolder_);
     const QString text = CheckTextFile(work.path(), document);
+    Verdict verdict = Verdict::Readable;
     proc.step([&] { extract(work, document, text); });
     proc.step([&] {
         if (CappedFileSize(text) < kReadableBytes) {
-            host_.message(UnreadableMessage(document));
+            verdict = Verdict::Unreadable;
+            if (!scans_.wanted()) {
+                host_.message(UnreadableMessage(document));
+            }
         }
     });
     proc.step([&] { DeleteFileQuietly(text); });
+    if (verdict == Verdict::Unreadable && scans_.wanted()) {
+        proc.step([&] {
+            const ScanSample sample = recogniseSample(work, document);
+            if (!sample.scanned) {
+                host_.message(UnreadableMessage(document));  // no page to recognise
+            } else if (!sample.failure.isEmpty()) {
+                host_.message(FailedRecognitionMessage(document, sample.failure));
+            } else if (sample.page == 0) {
+                host_.message(BlankScanMessage(document, sample.pagesTried));
+            } else {
+                verdict = Verdict::ByRecognition;
+                host_.message(ReadByRecognitionMessage(document));
+            }
+        });
+    }
+    return verdict;
 }
 
-void ReadabilityCheck::checkAll(const DocumentList& documents) {
+void ReadabilityCheck::checkAll(DocumentList& documents) {
     Procedure proc(host_, ReportLocation::CheckAllReadable);
     proc.step([&] { state_.setHourglass(true); });
     const int count = documents.count();
@@ -99,7 +171,12 @@ void ReadabilityCheck::checkAll(const DocumentList& documents) {
         if (position > documents.count()) {
             break;  // entries removed while a check waited
         }
-        proc.step([&] { check(documents.textAt(position)); });
+        proc.step([&] {
+            const QString document = documents.textAt(position);
+            if (check(document) == Verdict::ByRecognition) {
+                documents.markReadByRecognition(document);
+            }
+        });
     }
     proc.step([&] { state_.setHourglass(false); });
 }

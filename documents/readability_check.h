@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <utility>
+
 #include "base/run_and_wait.h"
+#include "documents/scan_reading.h"
 
 namespace pv {
 
@@ -18,34 +20,52 @@ class WorkFolder;
 QString CheckTextFile(const QString& tempFolder, const QString& document);
 
 // Extracts documents' text into the working folder to show it in the preview box or to check
-// that there is any. Its waits show on the progress bar; the hourglass shows while it works.
+// that there is any. A document without text is a scan: its first pages are recognised (OCR)
+// unless scans are not to be read. Its waits show on the progress bar; the hourglass shows while
+// it works.
 class ReadabilityCheck {
   public:
+    enum class Verdict { Readable, ByRecognition, Unreadable };
+
     ReadabilityCheck(Host& host, ProgressModel& progress, RunState& state, QString tempFolder)
         : host_(host), progress_(progress), state_(state), tempFolder_(std::move(tempFolder)) {}
 
-    // A click in the list: shows the selected document's extracted text in the preview box.
-    void showPreview(const DocumentList& documents, PreviewText& preview);
-    // Reports a document whose extracted text is shorter than 10 bytes. The list is not changed
-    // and the text file is always deleted.
-    void check(const QString& document);
-    // The same check for every entry, in list order, one message per unreadable document.
-    void checkAll(const DocumentList& documents);
+    void setScanReading(ScanReading reading) { scans_ = std::move(reading); }
+
+    // A click in the list: shows the selected document's extracted text in the preview box; for
+    // a scan, the recognised text of its first page that has any (and the list learns it is one).
+    void showPreview(DocumentList& documents, PreviewText& preview);
+    // Reports a document whose extracted text is shorter than 10 bytes: a scan that will be
+    // read by recognition, one that recognition cannot read either, or one that cannot be read
+    // at all. The list is not changed and the text file is always deleted.
+    Verdict check(const QString& document);
+    // The same check for every entry, in list order, one message per document without text;
+    // the list learns which are read by recognition.
+    void checkAll(DocumentList& documents);
 
   private:
     // The document's text into `text` in `work`; throws when the folder could not be made.
     void extract(const WorkFolder& work, const QString& document, const QString& text);
+    // The first scanned pages of a document without text, recognised; nothing when scans are not
+    // read.
+    ScanSample recogniseSample(const WorkFolder& work, const QString& document);
 
     Host& host_;
     ProgressModel& progress_;
     RunState& state_;
     QString tempFolder_;
+    ScanReading scans_;
 };
 
 // "Why is this 'Preview' here?"
 void ExplainPreview(Host& host);
 
 QString UnreadableMessage(const QString& document);
+// A document without text that recognition reads, or cannot read: blank pages (`pagesTried` of
+// them), or the recognition program failed (`failure`).
+QString ReadByRecognitionMessage(const QString& document);
+QString BlankScanMessage(const QString& document, int pagesTried);
+QString FailedRecognitionMessage(const QString& document, const QString& failure);
 QString PreviewExplanation();
 
 }  // namespace pv

@@ -8,7 +8,9 @@
 #include "base/stop_request.h"
 #include "conversion/conversion_run.h"
 #include "conversion/output_options.h"
+#include "conversion/scan_language.h"
 #include "conversion/text_options.h"
+#include "documents/book_info.h"
 #include "documents/document_list.h"
 #include "documents/preview_text.h"
 #include "documents/readability_check.h"
@@ -41,7 +43,16 @@ class Session {
           rate(kRateSlider, store, host, state),
           output(store, host),
           text(store, host),
-          voices(engine, store, host) {}
+          voices(engine, store, host) {
+        // The checks read scans as a run would: when the choice allows, in the language forced
+        // or the one the document names.
+        readability.setScanReading({[this] { return text.scanMode() != ScanMode::Never; },
+                                    [this](const BookInfo& info) {
+                                        const QString& forced = voices.forcedLanguage();
+                                        return RecognitionLanguages(forced.isEmpty() ? info.language
+                                                                                     : forced);
+                                    }});
+    }
 
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

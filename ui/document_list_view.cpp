@@ -60,8 +60,15 @@ void DocumentListView::showEntries() {
         if (item == nullptr) {
             item = new QTreeWidgetItem(this);
         }
-        item->setText(0, entries[i]);
-        item->setToolTip(0, entries[i]);
+        // The entry stays the path; only what is shown says that recognition reads it.
+        if (documents_.readByRecognition(entries[i])) {
+            item->setText(0, entries[i] + QString::fromLatin1(kReadByRecognitionSuffix));
+            item->setToolTip(0, entries[i] + QStringLiteral("\nNo text layer: it will be read by "
+                                                            "OCR (text recognition)."));
+        } else {
+            item->setText(0, entries[i]);
+            item->setToolTip(0, entries[i]);
+        }
     }
     showSelection(documents_.selected());
 }

@@ -11,6 +11,9 @@ namespace pv {
 class RunState;
 class Session;
 
+// Shown after an entry that has no text layer and is read by recognition.
+inline constexpr char kReadByRecognitionSuffix[] = "  (OCR)";
+
 // Shows the document list and turns mouse, key and drop events into the list's behaviour:
 // selecting by click or arrow keys, reordering by dragging here, and signals for what the main
 // window wires (removal on double-click or Delete, files dropped in).

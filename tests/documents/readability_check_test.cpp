@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/ocr_cache.h"
 #include "session/session.h"
+#include "support/scans.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
 
@@ -98,6 +100,69 @@ TEST_F(TextChecksTest, TheWholeListIsCheckedInOrderAndNothingIsRemoved) {
     EXPECT_TRUE(hourglassDuringCheck);
     EXPECT_FALSE(session->state.hourglass());
     EXPECT_EQ(session->documents.count(), 6);
+    EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(' ').toStdString();
+}
+
+// A book without any text layer is a scan: the check says recognition will read it, the list
+// learns so, and the preview shows the recognised text of its first page, which the check left in
+// the cache. With scans not read, the old refusal stands.
+TEST_F(TextChecksTest, AScanIsReadByRecognitionUnlessScansAreNotRead) {
+    const QString book = test::CorpusBook("djvulibre-book-en.djvu");
+    const QString scan = path(QStringLiteral("scan.djvu"));
+    QList<int> every;
+    for (int page = 1; page <= 57; ++page) {
+        every.append(page);
+    }
+    test::CopyWithoutText(book, scan, every);
+    session->documents.add(scan);
+    session->readability.checkAll(session->documents);
+    EXPECT_EQ(host.messages,
+              QStringList{scan + " has no text layer: it is a scan.\r\n\r\nIt will be read by OCR "
+                                 "(text recognition), which takes a few seconds a page."});
+    EXPECT_TRUE(session->documents.readByRecognition(scan));
+    EXPECT_EQ(session->documents.entries(), QStringList{scan});
+    const QDir cache(OcrCache(OcrCache::UserCacheFolder()).folder());
+    EXPECT_EQ(cache.entryList(QDir::Files).size(), 1);
+
+    // The preview waits on recognition with the window answering, and says what it waits for.
+    bool waitShown = false;
+    host.duringPump = [&] {
+        waitShown = waitShown || session->preview.text().contains("reading the first page by OCR");
+    };
+    session->documents.select(1);
+    session->readability.showPreview(session->documents, session->preview);
+    EXPECT_TRUE(waitShown);
+    EXPECT_GE(test::WordRecall(test::TextLayerOf(book, 1), session->preview.text()), 0.9)
+        << session->preview.text().toStdString();
+    EXPECT_EQ(cache.entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(session->state.hourglass());
+    EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(' ').toStdString();
+
+    host.messages.clear();
+    session->text.setScanMode(ScanMode::Never);
+    EXPECT_EQ(session->readability.check(scan), ReadabilityCheck::Verdict::Unreadable);
+    EXPECT_EQ(host.messages, QStringList{UnreadableMessage(scan)});
+}
+
+// Pages recognition finds nothing on are reported as blank; a document that is no DjVu at all
+// keeps the old advice.
+TEST_F(TextChecksTest, BlankScansAreReportedAsSuch) {
+    const QString one = makeDocument(QStringLiteral("one.djvu"), {QStringLiteral("-")});
+    const QString three =
+        makeDocument(QStringLiteral("three.djvu"),
+                     {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")});
+    const QString notDjvu = writeFile(QStringLiteral("notes.djvu"), "plain words, not a DjVu file");
+    for (const QString& d : {one, three, notDjvu}) {
+        EXPECT_EQ(session->readability.check(d), ReadabilityCheck::Verdict::Unreadable);
+    }
+    EXPECT_EQ(host.messages,
+              (QStringList{one + " cannot be read.\r\n\r\nIt has no text layer, and OCR (text "
+                                 "recognition) found no text on its first page: it seems to be "
+                                 "blank.",
+                           three + " cannot be read.\r\n\r\nIt has no text layer, and OCR (text "
+                                   "recognition) found no text on its first 3 pages: they seem to "
+                                   "be blank.",
+                           UnreadableMessage(notDjvu)}));
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(' ').toStdString();
 }
 

@@ -46,6 +46,26 @@ class ListViewTest : public test::ScratchTest {
     std::unique_ptr<DocumentListView> view;
 };
 
+// A scan shows that recognition reads it, in the entry and its tooltip, wherever a drag moves it;
+// the list's entries stay the paths.
+TEST_F(ListViewTest, AnEntryReadByRecognitionSaysSo) {
+    for (const char* p : {"/a.djvu", "/scan.djvu", "/b.djvu"}) {
+        session->documents.add(QString::fromLatin1(p));
+    }
+    session->documents.markReadByRecognition(QStringLiteral("/scan.djvu"));
+    EXPECT_EQ(texts(), (QStringList{"/a.djvu", "/scan.djvu  (OCR)", "/b.djvu"}));
+    EXPECT_EQ(view->topLevelItem(1)->toolTip(0),
+              "/scan.djvu\nNo text layer: it will be read by OCR (text recognition).");
+    EXPECT_EQ(view->topLevelItem(0)->toolTip(0), "/a.djvu");
+    session->documents.setTextAt(1, QStringLiteral("/scan.djvu"));
+    session->documents.setTextAt(2, QStringLiteral("/a.djvu"));
+    EXPECT_EQ(texts(), (QStringList{"/scan.djvu  (OCR)", "/a.djvu", "/b.djvu"}));
+    EXPECT_EQ(session->documents.entries(), (QStringList{"/scan.djvu", "/a.djvu", "/b.djvu"}));
+    session->documents.clear();
+    session->documents.add(QStringLiteral("/scan.djvu"));
+    EXPECT_EQ(texts(), QStringList{"/scan.djvu"}) << "a new list knows nothing of it";
+}
+
 TEST_F(ListViewTest, DoubleClickRemovesTheSelectedEntryUnlessTheHourglassShows) {
     for (const char* p : {"/a", "/b", "/c"}) {
         session->documents.add(QString::fromLatin1(p));

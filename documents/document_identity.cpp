@@ -1,4 +1,4 @@
-#include "conversion/document_identity.h"
+#include "documents/document_identity.h"
 
 #include "base/path_utils.h"
 #include "documents/document_facts.h"
