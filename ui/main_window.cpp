@@ -191,6 +191,9 @@ void MainWindow::bindSession() {
             [this](bool on) { session_.text.setSkipFinished(on); });
     connect(evenLoudnessBox_, &QCheckBox::toggled, this,
             [this](bool on) { session_.text.setEvenLoudness(on); });
+    connect(readScansBox_, &QCheckBox::toggled, this, [this](bool on) {
+        session_.text.setScanMode(on ? ScanMode::PagesWithoutText : ScanMode::Never);
+    });
     onPushButton("volumeHelpButton", [this] { session_.host.message(VolumeHelpText()); });
     connect(&m.text, &TextOptions::changed, this, &MainWindow::showTextOptions);
     showTextOptions();
@@ -219,10 +222,12 @@ void MainWindow::showTextOptions() {
     const QSignalBlocker quietContents(skipContentsBox_);
     const QSignalBlocker quietFinished(skipFinishedBox_);
     const QSignalBlocker quietLoudness(evenLoudnessBox_);
+    const QSignalBlocker quietScans(readScansBox_);
     skipFurnitureBox_->setChecked(shaping.skipPageFurniture);
     skipContentsBox_->setChecked(shaping.skipContents);
     skipFinishedBox_->setChecked(session_.text.skipFinished());
     evenLoudnessBox_->setChecked(session_.text.evenLoudness());
+    readScansBox_->setChecked(session_.text.scanMode() != ScanMode::Never);
 }
 
 void MainWindow::showHourglass(bool on) {

@@ -94,6 +94,7 @@ class MainWindow : public QWidget {
     QCheckBox* skipContentsBox_ = nullptr;
     QCheckBox* skipFinishedBox_ = nullptr;
     QCheckBox* evenLoudnessBox_ = nullptr;
+    QCheckBox* readScansBox_ = nullptr;
     ProgressBarView* progressBar_ = nullptr;
 };
 

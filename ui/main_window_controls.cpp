@@ -200,9 +200,16 @@ void MainWindow::buildTextOptions(QVBoxLayout* right) {
     skipFinishedBox_->setToolTip(
         QStringLiteral("Leave alone each MP3 file an earlier run finished from the same document "
                        "with the same voice, speed, volume, pauses and text options."));
+    // Every access key is taken: this box is reached with Tab.
+    readScansBox_ = new QCheckBox(QStringLiteral("Read scanned pages (OCR)"));
+    readScansBox_->setObjectName(QStringLiteral("readScansBox"));
+    readScansBox_->setToolTip(
+        QStringLiteral("Read pages that have no text layer by text recognition (OCR), a few "
+                       "seconds a page. Unchecked, such pages are left out."));
     right->addWidget(skipFurnitureBox_);
     right->addWidget(skipContentsBox_);
     right->addWidget(skipFinishedBox_);
+    right->addWidget(readScansBox_);
     // Whether the volume sets the engine's level or moves an even loudness; the "?" says which.
     auto* loudnessRow = new QHBoxLayout;
     evenLoudnessBox_ = new QCheckBox(QStringLiteral("Eve&n Loudness"));

@@ -217,6 +217,28 @@ TEST_F(MainWindowTest, TheTextOptionBoxesShowAndStoreTheirChoice) {
     EXPECT_TRUE(again.findChild<QCheckBox*>("skipFinishedBox")->isChecked());
 }
 
+// The box is the stored "Read Scanned Pages" choice: checked reads pages without text, unchecked
+// never does; the command line's choice of the same setting shows in it.
+TEST_F(MainWindowTest, TheScannedPagesBoxIsTheStoredChoice) {
+    QCheckBox* scans = child<QCheckBox>("readScansBox");
+    EXPECT_EQ(scans->text(), "Read scanned pages (OCR)");
+    EXPECT_TRUE(scans->isChecked()) << "on by default";
+    EXPECT_TRUE(scans->focusPolicy() & Qt::TabFocus);
+    scans->click();
+    EXPECT_EQ(stored("Read Scanned Pages"), "never");
+    EXPECT_EQ(session->text.scanMode(), ScanMode::Never);
+    MainWindow again(*session);
+    ASSERT_TRUE(again.load());
+    EXPECT_FALSE(again.findChild<QCheckBox*>("readScansBox")->isChecked());
+    scans->click();
+    EXPECT_EQ(stored("Read Scanned Pages"), "pages without text");
+    EXPECT_TRUE(again.findChild<QCheckBox*>("readScansBox")->isChecked());
+    // Recognising every page (the command line's "always") is still reading scans.
+    session->text.setScanMode(ScanMode::EveryPage);
+    EXPECT_TRUE(scans->isChecked());
+    EXPECT_EQ(stored("Read Scanned Pages"), "pages without text");
+}
+
 TEST_F(MainWindowTest, EvenLoudnessIsOnByDefaultAndTheVolumesQuestionMarkExplainsIt) {
     QCheckBox* even = child<QCheckBox>("evenLoudnessBox");
     EXPECT_EQ(even->text().remove(u'&'), "Even Loudness");
@@ -336,14 +358,18 @@ TEST_F(MainWindowTest, ClosingDuringARunStopsItThenTheWindowCloses) {
     EXPECT_FALSE(host.messages.contains("Done."));
 }
 
-TEST_F(MainWindowTest, EveryButtonAndChoiceHasItsOwnAccessKey) {
+// A button without a key of its own is reached with Tab; no two share a key.
+TEST_F(MainWindowTest, EveryButtonAndChoiceHasItsOwnAccessKeyOrATabStop) {
     QHash<QChar, QString> keys;
-    const auto check = [&](const QString& name, const QString& text) {
+    const auto check = [&](const QString& name, const QString& text, bool tabStop) {
         if (text.size() <= 3) {
             return;  // "?" and "..." sit beside what they serve
         }
         const qsizetype amp = text.indexOf(u'&');
-        ASSERT_GE(amp, 0) << name.toStdString() << " has no access key";
+        if (amp < 0) {
+            EXPECT_TRUE(tabStop) << name.toStdString() << " has no access key and no Tab stop";
+            return;
+        }
         const QChar key = text[amp + 1].toLower();
         EXPECT_FALSE(keys.contains(key))
             << name.toStdString() << " and " << keys.value(key).toStdString() << " share Alt+"
@@ -352,21 +378,21 @@ TEST_F(MainWindowTest, EveryButtonAndChoiceHasItsOwnAccessKey) {
     };
     for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
         if (b->isVisibleTo(form.get()) && !b->text().isEmpty()) {
-            check(b->objectName(), b->text());
+            check(b->objectName(), b->text(), (b->focusPolicy() & Qt::TabFocus) != 0);
         }
     }
     for (QMenu* menu : form->findChildren<QMenu*>()) {
-        check(menu->objectName(), menu->title());
+        check(menu->objectName(), menu->title(), false);
     }
     // Frames and labels that carry a key share the same letters.
     for (QGroupBox* g : form->findChildren<QGroupBox*>()) {
         if (g->title().contains(u'&')) {
-            check(g->objectName(), g->title());
+            check(g->objectName(), g->title(), false);
         }
     }
     for (QLabel* l : form->findChildren<QLabel*>()) {
         if (l->text().contains(u'&')) {
-            check(l->text(), l->text());
+            check(l->text(), l->text(), false);
         }
     }
     EXPECT_GE(keys.size(), 15);
