@@ -37,6 +37,8 @@ inline constexpr TruthSetting kBesideOriginal{"Option4", false};
 inline constexpr SettingPair kSavePlace{kToFolder, kBesideOriginal};
 // "": the reader gives the desktop folder.
 inline constexpr TextSetting kOutputFolder{"Output Folder", ""};
+// Documents added with a folder keep their place below it in the output folder.
+inline constexpr TruthSetting kKeepFolderStructure{"Keep Folder Structure", false};
 
 // Where the pickers open, and the extension the folder scan looks for.
 inline constexpr TextSetting kLastFolderDot{"LastFolderDot", ""};
@@ -76,9 +78,9 @@ inline constexpr TextSetting kSnapshotWhenLoading = kSnapshot.withFallback("Fals
 // Every value that can be damaged, for the check made when the store is opened.
 inline constexpr NumberSetting kNumbers[] = {
     kVolumeLevel, kSpeechRate, kVoiceIndex, kPeriod, kComma, kSpace, kNumber, kToolStallLimit};
-inline constexpr TruthSetting kTruths[] = {kEachDocument,   kAllInOne,          kToFolder,
-                                           kBesideOriginal, kSkipPageFurniture, kSkipContents,
-                                           kSkipFinished,   kEvenLoudness};
+inline constexpr TruthSetting kTruths[] = {
+    kEachDocument, kAllInOne,     kToFolder,     kBesideOriginal,     kSkipPageFurniture,
+    kSkipContents, kSkipFinished, kEvenLoudness, kKeepFolderStructure};
 inline constexpr SettingPair kPairs[] = {kOutputMode, kSavePlace};
 inline constexpr ChoiceSetting kChoices[] = {kReadScannedPages};
 

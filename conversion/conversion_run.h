@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,9 @@ struct ConversionInputs {
     // A library's root: each result goes to the output folder's copy of its document's folder
     // below it. "" for none.
     QString mirrorRoot = {};
+    // Otherwise the folder each document was found under (by path), mirrored the same way; a
+    // document not in it goes to the output folder itself.
+    QHash<QString, QString> documentRoots = {};
 };
 
 // Whom a run reports to, and what it works with.

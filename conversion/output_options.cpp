@@ -15,7 +15,18 @@ const TruthSetting& settingOf(OutputOptions::Option option) {
 }
 }  // namespace
 
-OutputOptions::OutputOptions(SettingsStore& store, Host& host) : store_(store), host_(host) {}
+OutputOptions::OutputOptions(SettingsStore& store, Host& host)
+    : store_(store), host_(host), keepFolderStructure_(store.read(keys::kKeepFolderStructure)) {}
+
+void OutputOptions::setKeepFolderStructure(bool on) {
+    if (on == keepFolderStructure_) {
+        return;
+    }
+    keepFolderStructure_ = on;
+    emit changed();
+    Procedure proc(host_, ReportLocation::ChooseSavePlace);
+    proc.step([&] { store_.write(keys::kKeepFolderStructure, on); });
+}
 
 OutputOptions::Option OutputOptions::partnerOf(Option option) {
     switch (option) {

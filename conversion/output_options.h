@@ -24,6 +24,9 @@ class OutputOptions : public QObject {
     QString outputFolder() const { return outputFolder_; }
     // The folder box and its browse button are enabled exactly when ToFolder is selected.
     bool folderBoxEnabled() const { return folderBoxEnabled_; }
+    // Documents added with a folder go to their folder's place below the output folder.
+    bool keepFolderStructure() const { return keepFolderStructure_; }
+    void setKeepFolderStructure(bool on);
 
     // A click on an option button: it becomes selected and its pair is stored.
     void click(Option option);
@@ -52,6 +55,7 @@ class OutputOptions : public QObject {
     std::array<bool, 4> selected_{};
     QString outputFolder_;
     bool folderBoxEnabled_ = true;
+    bool keepFolderStructure_ = false;
 };
 
 }  // namespace pv

@@ -63,8 +63,10 @@ QString ConversionRun::resultPathFor(const QString& document, const QString& fil
     QString folder = toFolder ? in_.output.outputFolder() : FolderPart(document);
     // A library's tree is mirrored below the output folder, so names never collide and never
     // depend on what else is converted.
-    if (toFolder && !in_.mirrorRoot.isEmpty()) {
-        const QString below = RelativeToRoot(QFileInfo(document).absolutePath(), in_.mirrorRoot);
+    const QString root =
+        in_.mirrorRoot.isEmpty() ? in_.documentRoots.value(document) : in_.mirrorRoot;
+    if (toFolder && !root.isEmpty()) {
+        const QString below = RelativeToRoot(QFileInfo(document).absolutePath(), root);
         if (below != u"." && QDir::isRelativePath(below)) {
             folder += u'/' + below;
         }

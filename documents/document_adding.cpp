@@ -31,13 +31,14 @@ QString ExtensionPrompt() {
 void AddFilesBelow(DocumentList& documents, Host& host, const QString& folder,
                    const QString& pattern) {
     QStringList folders{folder.endsWith(u'/') ? folder : folder + u'/'};
+    const QString root = CollapseSeparators(folder);
     AddSubfolders(folders, true, host);
     for (QString f : folders) {
         f.chop(1);
         for (const QString& name : ListFilesInFolder(f, pattern)) {
             const QString path = f + u'/' + name;
             if (!skippedByScan(path, name)) {
-                documents.add(CollapseSeparators(path));
+                documents.add(CollapseSeparators(path), root);
             }
         }
     }
@@ -111,7 +112,7 @@ void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls
             // indirect document.
             for (const QString& document : DjvuDocumentsBelow(path, host, workFolder)) {
                 if (!skippedByScan(document, FileNamePart(document))) {
-                    documents.add(CollapseSeparators(document));
+                    documents.add(CollapseSeparators(document), path);
                 }
             }
         } else {

@@ -22,7 +22,8 @@ void AddChosenFiles(DocumentList& documents, Host& host, ReadabilityCheck& check
 void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, RunState& state,
                     ReadabilityCheck& check);
 // Files and folders dropped on the list: a folder adds its files of every type, a file is added
-// as given, anything that is not a local file adds nothing. No check follows.
+// as given, anything that is not a local file adds nothing. A folder's documents remember it.
+// No check follows.
 void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls,
                     const QString& workFolder);
 // Documents named on the window program's command line ("Open with" in a file manager): added
@@ -32,7 +33,8 @@ void AddGivenPaths(DocumentList& documents, Host& host, const QStringList& paths
 // True when a drag carries at least one local file (others are refused).
 bool CarriesLocalFiles(const QList<QUrl>& urls);
 
-// Appends every openable file matching `pattern` in `folder` and below it.
+// Appends every openable file matching `pattern` in `folder` and below it, each remembering
+// that it was found under `folder`.
 void AddFilesBelow(DocumentList& documents, Host& host, const QString& folder,
                    const QString& pattern);
 

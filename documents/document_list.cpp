@@ -10,6 +10,12 @@ void DocumentList::add(const QString& path) {
     emit changed();
 }
 
+void DocumentList::add(const QString& path, const QString& folder) {
+    // Found again under another folder: the newest scan tells where it belongs.
+    foundUnder_.insert(path, folder);
+    add(path);
+}
+
 QString DocumentList::textAt(int position) const {
     return position >= 1 && position <= count() ? entries_[position - 1] : QString();
 }
@@ -39,8 +45,12 @@ void DocumentList::removeAt(int position) {
     if (position < 1 || position > count()) {
         return;
     }
-    entries_.removeAt(position - 1);
+    const QString path = entries_.takeAt(position - 1);
     ids_.removeAt(position - 1);
+    if (!entries_.contains(path)) {
+        recognised_.remove(path);
+        foundUnder_.remove(path);
+    }
     if (selected_ == position) {
         selected_ = 0;
     } else if (selected_ > position) {
@@ -60,6 +70,7 @@ void DocumentList::markReadByRecognition(const QString& path) {
 void DocumentList::clear() {
     entries_.clear();
     recognised_.clear();
+    foundUnder_.clear();
     ids_.clear();
     selected_ = 0;
     emit changed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -16,6 +17,8 @@ class DocumentList : public QObject {
     using EntryId = quint64;  // 0: no entry
 
     void add(const QString& path);
+    // An entry found by scanning `folder`: the output can mirror its place below that folder.
+    void add(const QString& path, const QString& folder);
     int count() const { return static_cast<int>(entries_.size()); }
     QString textAt(int position) const;
     const QStringList& entries() const { return entries_; }
@@ -38,6 +41,9 @@ class DocumentList : public QObject {
     void markReadByRecognition(const QString& path);
     bool readByRecognition(const QString& path) const { return recognised_.contains(path); }
 
+    // The folder each document added from a folder was found under, by path.
+    const QHash<QString, QString>& foundUnder() const { return foundUnder_; }
+
   signals:
     void changed();
     void selectionChanged(int position);
@@ -46,6 +52,7 @@ class DocumentList : public QObject {
     QStringList entries_;
     QList<EntryId> ids_;
     QSet<QString> recognised_;
+    QHash<QString, QString> foundUnder_;
     EntryId nextId_ = 1;
     int selected_ = 0;
 };

@@ -63,7 +63,8 @@ class Session {
     ConversionRun newConversionRun(int jobs = 0, std::function<void(const QString&)> produced = {},
                                    std::function<void(const DocumentRecord&)> documentDone = {}) {
         return ConversionRun(
-            {documents.entries(), output, voices, volume, rate, store, text, pages, mirrorRoot},
+            {documents.entries(), output, voices, volume, rate, store, text, pages, mirrorRoot,
+             output.keepFolderStructure() ? documents.foundUnder() : QHash<QString, QString>()},
             {host, engine, progress, state, stop, paths.tempFolder, jobs, std::move(produced),
              std::move(documentDone)});
     }

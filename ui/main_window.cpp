@@ -134,6 +134,8 @@ void MainWindow::bindSession() {
     }
     connect(outputFolderBox_, &QLineEdit::textChanged, this,
             [this](const QString& t) { session_.output.setOutputFolder(t); });
+    connect(keepFoldersBox_, &QCheckBox::toggled, this,
+            [this](bool on) { session_.output.setKeepFolderStructure(on); });
     connect(&m.output, &OutputOptions::changed, this, &MainWindow::showOutputOptions);
     onPushButton("browseButton", [this] { session_.output.browseForOutputFolder(); });
     onPushButton("adviceButton", [this] { session_.output.showMultitaskingAdvice(); });
@@ -214,6 +216,9 @@ void MainWindow::showOutputOptions() {
         outputFolderBox_->setText(out.outputFolder());
     }
     outputFolderRow_->setEnabled(out.folderBoxEnabled());
+    const QSignalBlocker quiet(keepFoldersBox_);
+    keepFoldersBox_->setChecked(out.keepFolderStructure());
+    keepFoldersBox_->setEnabled(out.folderBoxEnabled());
 }
 
 void MainWindow::showTextOptions() {

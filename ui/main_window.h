@@ -95,6 +95,7 @@ class MainWindow : public QWidget {
     QCheckBox* skipFinishedBox_ = nullptr;
     QCheckBox* evenLoudnessBox_ = nullptr;
     QCheckBox* readScansBox_ = nullptr;
+    QCheckBox* keepFoldersBox_ = nullptr;
     ProgressBarView* progressBar_ = nullptr;
 };
 

@@ -133,6 +133,13 @@ void MainWindow::buildOutputOptions(QVBoxLayout* right) {
     options_[3] = new QRadioButton(QStringLiteral("Save results &in folder of original file"));
     saveLayout->addWidget(options_[2]);
     saveLayout->addWidget(outputFolderRow_);
+    // Every access key is taken: this box is reached with Tab.
+    keepFoldersBox_ = new QCheckBox(QStringLiteral("Keep the folder structure"));
+    keepFoldersBox_->setObjectName(QStringLiteral("keepFoldersBox"));
+    keepFoldersBox_->setToolTip(QStringLiteral(
+        "Documents added with a folder go to the same sub-folders below the output folder, so "
+        "two books of one name never meet."));
+    saveLayout->addWidget(keepFoldersBox_);
     saveLayout->addWidget(options_[3]);
     right->addWidget(saveGroup);
 

@@ -67,6 +67,15 @@ TEST_F(AddingTest, TheFolderButtonAddsMatchingFilesBelowTheFolder) {
     EXPECT_EQ(relativeEntries(),
               (QStringList{"tree/top.djvu", "tree/sub/deeper.djvu", "tree/sub/~notes.djvu"}));
     EXPECT_EQ(host.messages.size(), 3) << "all are checked, none is readable";
+    // Each remembers the folder it was found under, for an output that mirrors it.
+    for (const QString& entry : session->documents.entries()) {
+        EXPECT_EQ(session->documents.foundUnder().value(entry), path(QStringLiteral("tree")));
+    }
+    // An entry removed takes that with it; one added alone has none.
+    session->documents.removeAt(1);
+    session->documents.add(path(QStringLiteral("tree/top.djvu")));
+    EXPECT_FALSE(session->documents.foundUnder().contains(path(QStringLiteral("tree/top.djvu"))));
+    EXPECT_EQ(session->documents.foundUnder().size(), 2);
     EXPECT_EQ(store().read(keys::kLastFolder, ""), path(QStringLiteral("tree")));
 
     // "*" takes every file; running again adds everything again; the folder opens where it was.
@@ -123,6 +132,12 @@ TEST_F(AddingTest, ADroppedFolderGivesItsDjvuDocumentsAndNothingElse) {
               (QStringList{"dropped/C.DJV", "dropped/a.djvu", "dropped/~temp.djvu",
                            "dropped/manual/index.djvu", "loose/~mine.djvu"}));
     EXPECT_TRUE(host.messages.isEmpty()) << "no check after a drop";
+    EXPECT_EQ(
+        session->documents.foundUnder().value(path(QStringLiteral("dropped/manual/index.djvu"))),
+        path(QStringLiteral("dropped")));
+    EXPECT_FALSE(session->documents.foundUnder().contains(loose)) << "a file dropped alone";
+    session->documents.clear();
+    EXPECT_TRUE(session->documents.foundUnder().isEmpty());
     EXPECT_FALSE(CarriesLocalFiles({QUrl(QStringLiteral("https://example.org/x"))}));
     EXPECT_TRUE(CarriesLocalFiles(
         {QUrl(QStringLiteral("https://example.org/x")), QUrl::fromLocalFile(readable)}));

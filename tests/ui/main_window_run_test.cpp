@@ -1,7 +1,9 @@
 // The main window during a run: what the list, Start, Stop and the bar do while it converts.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -54,6 +56,43 @@ class MainWindowRunTest : public test::MainWindowFixture {
         return QStringLiteral("speaker-%1-0.pcm").arg(QCoreApplication::applicationPid());
     }
 };
+
+// With "Keep the folder structure" on, documents added with a folder go to their folder's place
+// below the output folder, so two books of one name both stay; one added alone goes to the
+// output folder itself. The choice is stored.
+TEST_F(MainWindowRunTest, KeepingTheFolderStructureMirrorsTheAddedFolders) {
+    const QString text = QStringLiteral("A short page to speak.");
+    makeDocument(QStringLiteral("library/a/book.djvu"), {text});
+    makeDocument(QStringLiteral("library/b/c/book.djvu"), {text});
+    const QString alone = makeDocument(QStringLiteral("elsewhere/alone.djvu"), {text});
+    QCheckBox* keep = child<QCheckBox>("keepFoldersBox");
+    EXPECT_EQ(keep->text(), "Keep the folder structure");
+    EXPECT_FALSE(keep->isChecked()) << "off by default";
+    EXPECT_TRUE(keep->focusPolicy() & Qt::TabFocus);
+    keep->click();
+    EXPECT_EQ(stored("Keep Folder Structure"), "True");
+    host.textAnswers = {QStringLiteral("djvu")};
+    host.folderAnswers = {path(QStringLiteral("library"))};
+    child<QPushButton>("addFolderButton")->click();
+    session->documents.add(alone);
+    ASSERT_EQ(session->documents.count(), 3);
+    const QString out = makeFolder(QStringLiteral("out"));
+    child<QLineEdit>("outputFolderBox")->setText(out);
+    child<QPushButton>("startButton")->click();
+    for (const char* made : {"a/book.mp3", "b/c/book.mp3", "alone.mp3"}) {
+        EXPECT_TRUE(QFileInfo(out + u'/' + QString::fromLatin1(made)).isFile()) << made;
+    }
+    EXPECT_EQ(results(), QStringList{"alone.mp3"});
+
+    // Off, the same list goes into the output folder alone, the second book renamed.
+    keep->click();
+    EXPECT_EQ(stored("Keep Folder Structure"), "False");
+    QDir(out).removeRecursively();
+    makeFolder(QStringLiteral("out"));
+    child<QPushButton>("startButton")->click();
+    EXPECT_EQ(results().size(), 3) << results().join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/a")));
+}
 
 TEST_F(MainWindowRunTest, ARunConvertsTheListAsItStoodAndTheListStaysPut) {
     const QStringList docs =
