@@ -17,13 +17,16 @@
 #include "conversion/audio_tags.h"
 #include "conversion/chapter_clock.h"
 #include "conversion/info_frame.h"
+#include "conversion/kept_audio.h"
 #include "conversion/mp3_encoding.h"
 #include "conversion/peak_limiter.h"
 #include "conversion/run_frame.h"
 #include "conversion/segment_encoder.h"
+#include "conversion/segment_ledger.h"
 #include "conversion/speech_to_wav.h"
 #include "conversion/voice_choice.h"
 #include "platform/content_hash.h"
+#include "platform/ocr_cache.h"
 #include "platform/replacing_file.h"
 #include "platform/work_folder.h"
 #include "speech/even_loudness.h"
@@ -101,34 +104,37 @@ double AudioMaking::evenGain(const SpeakSettings& voice, const QString& pieceFil
                                 frame_.temp(QStringLiteral("loudness.txt")), &frame_.stop);
 }
 
-QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock,
+QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, KeptAudio* kept,
                            QList<EncodedSegment>& segments) {
     SegmentEncoder encoder(frame_.jobs, kSampleRate);
-    QStringList order;  // the MP3 files, in the order they are joined
-    QHash<QString, EncodedSegment> encoded;
-    const auto collect = [&] {
-        for (const SegmentEncoder::Segment& s : encoder.takeFinished()) {
-            encoded.insert(s.mp3, {s.mp3, s.frames, s.samplesPerFrame, s.delay, s.padding});
-        }
-    };
-    int piece = 0;
-    const auto mp3Of = [&](int index) {
+    clock.restartSpeaking();
+    SegmentLedger ledger(clock, kept);
+    const auto mp3Of = [this](int piece, int index) {
         return frame_.temp(QStringLiteral("output%1-%2.mp3")
                                .arg(piece, 3, 10, QChar(u'0'))
                                .arg(index, 4, 10, QChar(u'0')));
     };
+    if (kept != nullptr) {
+        kept->restore(mp3Of, [&ledger](const KeptSegment& s) { ledger.restored(s); });
+    }
+    const auto collect = [&] {
+        for (const SegmentEncoder::Segment& s : encoder.takeFinished()) {
+            ledger.encoded({s.mp3, s.frames, s.samplesPerFrame, s.delay, s.padding});
+        }
+    };
+    int piece = 0;
     Segmenting segmenting;
     segmenting.samplesPerSegment = kSegmentSeconds * kSampleRate;
     segmenting.done = [&](int index, std::vector<short>&& samples) {
-        order.append(mp3Of(index));
-        encoder.add(std::move(samples), order.last());
+        ledger.added(piece, index, mp3Of(piece, index));
+        encoder.add(std::move(samples), mp3Of(piece, index));
         collect();
     };
     segmenting.whileWaiting = collect;
-    clock.restartSpeaking();
     segmenting.marked = [&](int mark, int index, qint64 sample) {
-        clock.spoken(mark, mp3Of(index), sample);
+        ledger.marked(piece, index, mp3Of(piece, index), {mark, sample});
     };
+    segmenting.ends = [&](int index, qint64 textEnd) { ledger.ends(mp3Of(piece, index), textEnd); };
     // Memory stays bounded: the engine waits while many segments wait for an encoder.
     segmenting.mayGoOn = [&encoder, this] { return encoder.waiting() < frame_.jobs; };
     // A segment that failed to encode ends the document: its audio could never be whole.
@@ -146,38 +152,50 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock,
         frame_.showShare(allBytes > 0 ? static_cast<double>(bytesBefore + bytes) / allBytes : 1.0);
     };
     QString failure;
-    Procedure& proc = *frame_.proc;
     for (piece = 1; piece <= pieces.size() && failure.isEmpty(); ++piece) {
-        const Piece& spoken = pieces[piece - 1];
-        std::optional<PeakLimiter> limiter;
-        if (spoken.gain >= 0) {
-            limiter.emplace(spoken.gain, LimiterCeiling(), kSampleRate);
-        }
-        segmenting.limiter = limiter ? &*limiter : nullptr;
         bytesBefore += piece > 1 ? pieceBytes[piece - 2] : 0;
-        const bool done = proc.step([&] {
-            frame_.advance();
-            frame_.pump();
-            failure = SpeakToSegments(frame_.host, engine_, spoken.text, spoken.voice, segmenting,
-                                      &frame_.stop);
-            DeleteFileQuietly(spoken.text);
-            if (failure.isEmpty()) {
-                frame_.advance();
-                frame_.pump();
-                failure = encoder.failure();
-            }
-        });
-        if (!done && failure.isEmpty()) {
-            failure = proc.lastFailure();
+        const SegmentLedger::ResumePoint from = ledger.resumePoint(piece, pieceBytes[piece - 1]);
+        if (from.whole) {
+            DeleteFileQuietly(pieces[piece - 1].text);
+            continue;
         }
+        segmenting.startByte = from.byte;
+        segmenting.firstIndex = from.index;
+        failure = speakPiece(pieces[piece - 1], segmenting, encoder);
     }
     if (failure.isEmpty()) {
         waitForEncoders(encoder);
         collect();
         failure = encoder.failure();
     }
-    for (const QString& mp3 : order) {
-        segments.append(encoded.value(mp3, {mp3}));
+    segments = ledger.segments();
+    return failure;
+}
+
+QString AudioMaking::speakPiece(const Piece& spoken, Segmenting& segmenting,
+                                const SegmentEncoder& encoder) {
+    std::optional<PeakLimiter> limiter;
+    if (spoken.gain >= 0) {
+        limiter.emplace(spoken.gain, LimiterCeiling(), kSampleRate);
+    }
+    segmenting.limiter = limiter ? &*limiter : nullptr;
+    QString failure;
+    Procedure& proc = *frame_.proc;
+    const bool done = proc.step([&] {
+        frame_.advance();
+        frame_.pump();
+        failure = SpeakToSegments(frame_.host, engine_, spoken.text, spoken.voice, segmenting,
+                                  &frame_.stop);
+        DeleteFileQuietly(spoken.text);
+        if (failure.isEmpty()) {
+            frame_.advance();
+            frame_.pump();
+            failure = encoder.failure();
+        }
+    });
+    segmenting.limiter = nullptr;
+    if (!done && failure.isEmpty()) {
+        failure = proc.lastFailure();
     }
     return failure;
 }
@@ -245,15 +263,30 @@ QString AudioMaking::make(const QString& result, const QList<SpokenPart>& parts,
                           ChapterClock& clock) {
     QList<Piece> pieces;
     QString failure = cut(parts, pieces);
+    // What is finished is kept for the next run until the result is made.
+    std::optional<KeptAudio> kept;
+    if (failure.isEmpty() && !tags.fingerprint.isEmpty()) {
+        QStringList files;
+        QList<double> gains;
+        for (const Piece& piece : pieces) {
+            files.append(piece.text);
+            gains.append(piece.gain);
+        }
+        kept.emplace(OcrCache::UserCacheFolder(), tags.fingerprint, KeptAudio::KeyOf(files, gains));
+    }
     QList<EncodedSegment> segments;  // in the order they are joined
     if (failure.isEmpty()) {
-        failure = speak(pieces, clock, segments);
+        failure = speak(pieces, clock, kept ? &*kept : nullptr, segments);
     }
     if (!failure.isEmpty()) {
         return failure;  // the work folder goes with the segments made so far
     }
     frame_.advance();
-    return publish(result, segments, pieces.size() > 1, tags, clock);
+    failure = publish(result, segments, pieces.size() > 1, tags, clock);
+    if (failure.isEmpty() && kept) {
+        kept->done();
+    }
+    return failure;
 }
 
 }  // namespace pv

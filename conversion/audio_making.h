@@ -11,8 +11,10 @@
 
 namespace pv {
 
+class KeptAudio;
 class SegmentEncoder;
 class RunFrame;
+struct Segmenting;
 class SettingsStore;
 struct AudioTags;
 
@@ -39,7 +41,9 @@ class AudioMaking {
   public:
     AudioMaking(RunFrame& frame, SpeechEngine& engine, const AudioSettings& settings);
 
-    // "" when `result` was made; else why not. Cut pieces are deleted as they are spoken.
+    // "" when `result` was made; else why not. Cut pieces are deleted as they are spoken. The
+    // audio of a result with a fingerprint is kept as it is finished, so a run ended before the
+    // result is made leaves it to the next (see KeptAudio).
     QString make(const QString& result, const QList<SpokenPart>& parts, AudioTags& tags,
                  ChapterClock& clock);
 
@@ -54,8 +58,11 @@ class AudioMaking {
     double evenGain(const SpeakSettings& voice, const QString& pieceFile);
     // Every part cut into pieces; "" or why not.
     QString cut(const QList<SpokenPart>& parts, QList<Piece>& pieces);
-    // Speaks and encodes every piece; the MP3 segments in the order they are joined.
-    QString speak(const QList<Piece>& pieces, ChapterClock& clock, QList<EncodedSegment>& segments);
+    // Speaks and encodes every piece, past what `kept` holds of it, keeping what is finished; the
+    // MP3 segments in the order they are joined.
+    QString speak(const QList<Piece>& pieces, ChapterClock& clock, KeptAudio* kept,
+                  QList<EncodedSegment>& segments);
+    QString speakPiece(const Piece& spoken, Segmenting& segmenting, const SegmentEncoder& encoder);
     // Waits, pumping, until every segment is encoded, with the usual waiting counter.
     void waitForEncoders(SegmentEncoder& encoder);
     QString publish(const QString& result, const QList<EncodedSegment>& segments, bool long_,

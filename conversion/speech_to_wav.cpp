@@ -3,6 +3,7 @@
 #include <QFile>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <exception>
 #include <future>
 #include <mutex>
@@ -58,9 +59,20 @@ qsizetype firstMarkAfterStart(const QByteArray& text, qsizetype end) {
     return end;
 }
 
+// Hands the piece on in chunks from where the file stands, and knows where the text spoken so far
+// ends (the engine's thread).
 class PieceReader {
   public:
-    explicit PieceReader(QFile& file, std::atomic<qint64>& given) : file_(file), given_(given) {}
+    PieceReader(QFile& file, std::atomic<qint64>& given)
+        : file_(file), given_(given), spokenEnd_(given) {}
+    // The oldest chunk given is spoken.
+    void chunkSpoken() {
+        if (!chunkEnds_.empty()) {
+            spokenEnd_ = chunkEnds_.front();
+            chunkEnds_.pop_front();
+        }
+    }
+    qint64 spokenEnd() const { return spokenEnd_; }
     bool next(QString& chunk) {
         while (true) {
             if (!file_.atEnd()) {
@@ -83,6 +95,7 @@ class PieceReader {
             chunk = QString::fromUtf8(pending_.constData(), cut);
             pending_.remove(0, cut);
             given_ += cut;
+            chunkEnds_.push_back(given_);
             return true;
         }
     }
@@ -90,6 +103,8 @@ class PieceReader {
   private:
     QFile& file_;
     std::atomic<qint64>& given_;
+    std::deque<qint64> chunkEnds_;
+    qint64 spokenEnd_;
     QByteArray pending_;
 };
 
@@ -110,9 +125,14 @@ class SegmentMailbox {
         int index;
         qint64 sample;
     };
-    void post(int index, std::vector<short>&& samples) {
+    struct Finished {
+        int index;
+        std::vector<short> samples;
+        qint64 textEnd;
+    };
+    void post(int index, std::vector<short>&& samples, qint64 textEnd) {
         const std::lock_guard lock(mutex_);
-        segments_.emplace_back(index, std::move(samples));
+        segments_.push_back({index, std::move(samples), textEnd});
         undelivered_ = static_cast<int>(segments_.size());
     }
     // Segments posted and not yet handed on: they count against the run's bound on memory.
@@ -123,7 +143,7 @@ class SegmentMailbox {
     }
     // Hands on what came, marks first (they belong to segments not yet done).
     void deliver(const Segmenting& segmenting) {
-        std::vector<std::pair<int, std::vector<short>>> segments;
+        std::vector<Finished> segments;
         QList<Mark> marks;
         {
             const std::lock_guard lock(mutex_);
@@ -136,19 +156,35 @@ class SegmentMailbox {
                 segmenting.marked(m.mark, m.index, m.sample);
             }
         }
-        for (auto& [index, samples] : segments) {
+        for (Finished& segment : segments) {
+            if (segmenting.ends) {
+                segmenting.ends(segment.index, segment.textEnd);
+            }
             if (segmenting.done) {
-                segmenting.done(index, std::move(samples));
+                segmenting.done(segment.index, std::move(segment.samples));
             }
         }
     }
 
   private:
     std::mutex mutex_;
-    std::vector<std::pair<int, std::vector<short>>> segments_;
+    std::vector<Finished> segments_;
     QList<Mark> marks_;
     std::atomic<int> undelivered_{0};
 };
+
+// Why the engine's speaking failed; "" when it did not.
+QString FailureOf(Host& host, std::future<void>& spoken) {
+    try {
+        spoken.get();
+    } catch (const VoiceUnavailable& e) {
+        host.message(VoiceAdvice(e.description()));
+        return e.description();
+    } catch (const SpeechError& e) {
+        return e.description();  // part of the piece was not spoken
+    }
+    return QString();
+}
 
 // The audio of the segment being spoken, on the engine's thread.
 struct OpenSegment {
@@ -164,7 +200,7 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     Procedure proc(host, ReportLocation::SpeakToWav);
     QFile piece(textFile);
     const bool readable = proc.step([&] {
-        if (!piece.open(QIODevice::ReadOnly)) {
+        if (!piece.open(QIODevice::ReadOnly) || !piece.seek(segmenting.startByte)) {
             throw AppError::cannotRead(textFile, piece.errorString());
         }
     });
@@ -172,6 +208,9 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
 
     SegmentMailbox mailbox;
     OpenSegment open;
+    open.index = segmenting.firstIndex;
+    std::atomic<qint64> given{segmenting.startByte};
+    PieceReader reader(piece, given);
     const auto stopped = [stop, &segmenting] {
         return (stop != nullptr && stop->requested()) || (segmenting.failed && segmenting.failed());
     };
@@ -194,6 +233,7 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
         if (segmenting.limiter != nullptr) {
             segmenting.limiter->flush(open.samples);
         }
+        reader.chunkSpoken();
         const auto size = static_cast<qint64>(open.samples.size());
         if (segmenting.samplesPerSegment <= 0 || size < segmenting.samplesPerSegment) {
             return;
@@ -205,14 +245,12 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
             std::this_thread::sleep_for(kPumpInterval);
         }
         before += size;
-        mailbox.post(open.index++, std::move(open.samples));
+        mailbox.post(open.index++, std::move(open.samples), reader.spokenEnd());
         open.samples = {};
         open.samples.reserve(static_cast<std::size_t>(segmenting.samplesPerSegment));
     };
     output.stopped = stopped;
-    std::atomic<qint64> given{0};
     auto spoken = std::async(std::launch::async, [&] {
-        PieceReader reader(piece, given);
         engine.speak(
             [&](QString& chunk) { return piece.isOpen() && !stopped() && reader.next(chunk); },
             settings, output);
@@ -231,21 +269,17 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     if (stop != nullptr) {
         stop->throwIfRequested();
     }
-    QString failure = readable ? QString() : proc.lastFailure();
-    try {
-        spoken.get();
-    } catch (const VoiceUnavailable& e) {
-        host.message(VoiceAdvice(e.description()));
-        failure = e.description();
-    } catch (const SpeechError& e) {
-        failure = e.description();  // part of the piece was not spoken
+    QString failure = FailureOf(host, spoken);
+    if (failure.isEmpty() && !readable) {
+        failure = proc.lastFailure();
     }
     if (segmenting.limiter != nullptr) {
         segmenting.limiter->flush(open.samples);
     }
     // The text ended just as a segment did: no segment of silence to encode.
-    if (open.index == 0 || !open.samples.empty()) {
-        mailbox.post(open.index, std::move(open.samples));
+    if (open.index == segmenting.firstIndex || !open.samples.empty()) {
+        const qint64 textEnd = failure.isEmpty() && !stopped() ? reader.spokenEnd() : -1;
+        mailbox.post(open.index, std::move(open.samples), textEnd);
         mailbox.deliver(segmenting);
     }
     return failure;

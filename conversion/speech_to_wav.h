@@ -20,7 +20,7 @@ QString VoiceAdvice(const QString& engineDescription);
 // cut falls in a pause and in the same place at every run.
 struct Segmenting {
     qint64 samplesPerSegment = 0;  // 0: the whole piece in one segment
-    // A segment's samples, complete (this thread). Segment 0 is given even when empty.
+    // A segment's samples, complete (this thread). The first segment is given even when empty.
     std::function<void(int index, std::vector<short>&& samples)> done;
     std::function<void()> whileWaiting;  // runs at every pump while the engine speaks
     std::function<bool()> mayGoOn;       // false holds the engine before a new segment
@@ -35,6 +35,13 @@ struct Segmenting {
     // Sets the loudness of the audio before it is cut (none: as the engine spoke it). It is
     // flushed at each chunk's end, where a segment may end.
     PeakLimiter* limiter = nullptr;
+    // Where speaking starts: a byte of the piece where a chunk began at an earlier speaking (the
+    // text before it is spoken already), and the number of the first segment.
+    qint64 startByte = 0;
+    int firstIndex = 0;
+    // The text a segment's audio ends at, in bytes of the piece, given just before the segment;
+    // -1 when its audio may end within a chunk (speaking failed or was ended).
+    std::function<void(int index, qint64 textEnd)> ends;
 };
 
 // Speaks one piece file into segments of 22,050 Hz 16-bit mono samples with the given voice,
