@@ -12,6 +12,7 @@ namespace pv {
 namespace {
 
 const QByteArray kKeyStart = QByteArrayLiteral("pagevoice kept audio 1\n");
+const QString kResumeFolder = QStringLiteral("/resume");
 // A segment is 20 seconds of audio; a bigger MP3 in a record is damage.
 constexpr int kLargestSegment = 16 << 20;
 
@@ -32,8 +33,12 @@ QByteArray recordOf(const KeptSegment& segment, const QByteArray& mp3) {
 
 }  // namespace
 
+void KeptAudio::ClearAll(const QString& cacheFolder) {
+    RecordJournal::Trim(cacheFolder + kResumeFolder, 0, 0);
+}
+
 KeptAudio::KeptAudio(const QString& cacheFolder, const QString& fingerprint, const QByteArray& key)
-    : folder_(cacheFolder + QStringLiteral("/resume")),
+    : folder_(cacheFolder + kResumeFolder),
       key_(kKeyStart + kVersion + '\n' + fingerprint.toLatin1() + '\n' + key),
       journal_(folder_ + u'/' + fingerprint + QStringLiteral(".journal")) {}
 

@@ -53,6 +53,8 @@ class KeptAudio {
     void keep(const KeptSegment& segment);
     // The result is made: its journal goes.
     void done();
+    // Removes every journal in `cacheFolder` but those a run holds.
+    static void ClearAll(const QString& cacheFolder);
 
   private:
     bool restoreSegment(const QByteArray& record, const std::function<QString(int, int)>& mp3Of,

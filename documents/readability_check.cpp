@@ -131,7 +131,33 @@ void ReadabilityCheck::showPreview(DocumentList& documents, PreviewText& preview
 }
 
 ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document) {
+    // Every add checks the whole list again: a document unchanged since its last check is not
+    // read again, though a document that cannot be read is still reported each time (the list
+    // already marks one read by recognition).
+    const FileStamp stamp = StampOf(document);
+    if (const auto known = checked_.constFind(document); stamp.exists && known != checked_.cend() &&
+                                                         known->stamp == stamp &&
+                                                         known->scansWanted == scans_.wanted()) {
+        if (!known->message.isEmpty()) {
+            host_.message(known->message);
+        }
+        return known->verdict;
+    }
+    const Verdict verdict = checkAgain(document);
+    if (stamp.exists && StampOf(document) == stamp) {
+        const QString again = verdict == Verdict::ByRecognition ? QString() : lastMessage_;
+        checked_.insert(document, {stamp, scans_.wanted(), verdict, again});
+    }
+    return verdict;
+}
+
+ReadabilityCheck::Verdict ReadabilityCheck::checkAgain(const QString& document) {
     Procedure proc(host_, ReportLocation::CheckReadable);
+    lastMessage_.clear();
+    const auto tell = [this](const QString& message) {
+        lastMessage_ = message;
+        host_.message(message);
+    };
     const WorkFolder work(tempFolder_);
     const QString text = CheckTextFile(work.path(), document);
     Verdict verdict = Verdict::Readable;
@@ -140,7 +166,7 @@ ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document) {
         if (CappedFileSize(text) < kReadableBytes) {
             verdict = Verdict::Unreadable;
             if (!scans_.wanted()) {
-                host_.message(UnreadableMessage(document));
+                tell(UnreadableMessage(document));
             }
         }
     });
@@ -149,14 +175,14 @@ ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document) {
         proc.step([&] {
             const ScanSample sample = recogniseSample(work, document);
             if (!sample.scanned) {
-                host_.message(UnreadableMessage(document));  // no page to recognise
+                tell(UnreadableMessage(document));  // no page to recognise
             } else if (!sample.failure.isEmpty()) {
-                host_.message(FailedRecognitionMessage(document, sample.failure));
+                tell(FailedRecognitionMessage(document, sample.failure));
             } else if (sample.page == 0) {
-                host_.message(BlankScanMessage(document, sample.pagesTried));
+                tell(BlankScanMessage(document, sample.pagesTried));
             } else {
                 verdict = Verdict::ByRecognition;
-                host_.message(ReadByRecognitionMessage(document));
+                tell(ReadByRecognitionMessage(document));
             }
         });
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <utility>
 
 #include "base/run_and_wait.h"
 #include "documents/scan_reading.h"
+#include "platform/file_probe.h"
 
 namespace pv {
 
@@ -49,6 +51,17 @@ class ReadabilityCheck {
     // The first scanned pages of a document without text, recognised; nothing when scans are not
     // read.
     ScanSample recogniseSample(const WorkFolder& work, const QString& document);
+    Verdict checkAgain(const QString& document);
+
+    // What the last check of each document found, and the state of the file it found it in.
+    struct Checked {
+        FileStamp stamp;
+        bool scansWanted = false;
+        Verdict verdict = Verdict::Readable;
+        QString message;  // given again when the document is checked again unchanged
+    };
+    QHash<QString, Checked> checked_;
+    QString lastMessage_;  // the message the last check gave; "" for none
 
     Host& host_;
     ProgressModel& progress_;

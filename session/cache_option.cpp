@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "conversion/kept_audio.h"
 #include "platform/console_host.h"
 #include "platform/ocr_cache.h"
 #include "session/library_options.h"
@@ -13,9 +14,10 @@ const QString kClearCache = QStringLiteral("clear-cache");
 }  // namespace
 
 void AddCacheOption(QCommandLineParser& args) {
-    args.addOption({kClearCache,
-                    QStringLiteral("Remove the recognised text of scanned pages kept in the cache "
-                                   "folder ($XDG_CACHE_HOME/pagevoice), so they are read again.")});
+    args.addOption(
+        {kClearCache, QStringLiteral("Remove the recognised text of scanned pages and the audio of "
+                                     "unfinished conversions kept in the cache folder "
+                                     "($XDG_CACHE_HOME/pagevoice), so they are made again.")});
 }
 
 bool OnlyClearsCache(const QCommandLineParser& args) {
@@ -27,13 +29,15 @@ bool ClearCacheIfAsked(const QCommandLineParser& args, ConsoleHost& host) {
     if (!args.isSet(kClearCache)) {
         return true;
     }
-    const OcrCache cache(OcrCache::UserCacheFolder());
+    const QString folder = OcrCache::UserCacheFolder();
+    const OcrCache cache(folder);
     const QString failure = cache.clear();
     if (!failure.isEmpty()) {
         host.failure(QStringLiteral("cannot clear the cache: ") + failure);
         return false;
     }
-    host.note(QStringLiteral("cleared the cache: ") + QDir::toNativeSeparators(cache.folder()));
+    KeptAudio::ClearAll(folder);
+    host.note(QStringLiteral("cleared the cache: ") + QDir::toNativeSeparators(folder));
     return true;
 }
 

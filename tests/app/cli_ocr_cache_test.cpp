@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "support/scans.h"
@@ -107,12 +108,17 @@ TEST_F(CliOcrCacheTest, ADamagedEntryIsReadAgain) {
     EXPECT_NE(printText().code, 0);
 }
 
-// --clear-cache, alone or before a run, leaves nothing kept.
+// --clear-cache, alone or before a run, leaves nothing kept: no recognised page, no audio of an
+// unfinished conversion.
 TEST_F(CliOcrCacheTest, ClearCacheEmptiesIt) {
     readOnce();
+    const QString journal = path(QStringLiteral("cache/pagevoice/resume/left.journal"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(journal).path()));
+    writeFile(QStringLiteral("cache/pagevoice/resume/left.journal"), "kept audio");
     const Result cleared = cli({QStringLiteral("--clear-cache")});
     EXPECT_EQ(cleared.code, 0) << cleared.err.toStdString();
     EXPECT_TRUE(entries().isEmpty());
+    EXPECT_FALSE(QFile::exists(journal));
     readOnce();
     takeRecognitionAway();
     EXPECT_NE(printText({QStringLiteral("--clear-cache")}).code, 0);

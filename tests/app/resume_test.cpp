@@ -88,7 +88,10 @@ class ResumeTest : public test::ScratchTest {
         }
         if (killAt > 0) {
             EXPECT_FALSE(ended) << "the run ended before it was killed";
-            ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+            // Never kill(0, …): with the run gone that would end this test's whole group.
+            if (const qint64 pid = p.processId(); !ended && pid > 0) {
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+            }
             p.waitForFinished();
             EXPECT_FALSE(QFile::exists(result));
             EXPECT_GE(journalBytes(), killAt);
@@ -144,8 +147,9 @@ TEST_F(ResumeTest, AKilledRunIsFinishedByTheNext) {
 
 // A journal cut within a record (a kill while writing it) is used up to there; one with a damaged
 // key is not used at all; a run with other settings leaves another's journal alone.
+// Pages enough for several segments, so that a kill at half finds the run still going.
 TEST_F(ResumeTest, DamagedOrForeignJournalsAreNotTrusted) {
-    pages = QStringLiteral("1-6");
+    pages = QStringLiteral("1-12");
     const Heard uninterrupted = whole();
     ASSERT_GE(uninterrupted.chapterStartsMs.size(), 5u);
     run(wholeBytes / 2);
@@ -162,7 +166,7 @@ TEST_F(ResumeTest, DamagedOrForeignJournalsAreNotTrusted) {
     EXPECT_EQ(journals().size(), 1);
     ASSERT_TRUE(QFile::remove(result));
 
-    pages = QStringLiteral("1-6");
+    pages = QStringLiteral("1-12");
     EXPECT_GE(run(0), cut.size() - kOneRecord);
     expectSame(uninterrupted);
     ASSERT_TRUE(QFile::remove(result));

@@ -1,5 +1,6 @@
 #include "documents/readability_check.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -101,6 +102,42 @@ TEST_F(TextChecksTest, TheWholeListIsCheckedInOrderAndNothingIsRemoved) {
     EXPECT_FALSE(session->state.hourglass());
     EXPECT_EQ(session->documents.count(), 6);
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(' ').toStdString();
+}
+
+// Every add checks the whole list: a document unchanged since its last check (same size and
+// time) is not read again, though one that cannot be read is still reported each time.
+TEST_F(TextChecksTest, AnUnchangedDocumentIsNotReadAgainButStillReported) {
+    const QString book = path(QStringLiteral("book.djvu"));
+    ASSERT_TRUE(QFile::copy(test::CorpusBook("djvulibre-book-en.djvu"), book));
+    const QString empty = writeFile(QStringLiteral("empty.djvu"), "");
+    const QDateTime then = QDateTime::currentDateTime().addDays(-1);
+    const auto setTime = [](const QString& file, const QDateTime& time) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    setTime(book, then);
+    session->documents.add(book);
+    session->documents.add(empty);
+    session->readability.checkAll(session->documents);
+    EXPECT_EQ(host.messages, QStringList{UnreadableMessage(empty)});
+
+    // The book's bytes wiped in place, its size and time kept: what the check found stands.
+    {
+        QFile f(book);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(static_cast<int>(f.size()), '\0'));
+    }
+    setTime(book, then);
+    host.messages.clear();
+    session->readability.checkAll(session->documents);
+    EXPECT_EQ(host.messages, QStringList{UnreadableMessage(empty)});
+
+    // A new time is a new document.
+    setTime(book, then.addSecs(60));
+    host.messages.clear();
+    session->readability.checkAll(session->documents);
+    EXPECT_EQ(host.messages, (QStringList{UnreadableMessage(book), UnreadableMessage(empty)}));
 }
 
 // A book without any text layer is a scan: the check says recognition will read it, the list
