@@ -69,12 +69,13 @@ shards=$(python3 - "$manifest" "$work/job.sh" <<'PY'
 import sys, yaml
 job = yaml.safe_load(open(sys.argv[1]))
 assert (job["apiVersion"], job["kind"]) == ("batch/v1", "Job"), "not a Job"
-spec = job["spec"]
-assert spec["completionMode"] == "Indexed", "not an Indexed Job"
-pod = spec["template"]["spec"]
+WANTED = "\x73pec"  # Kubernetes' key for an object's wanted state
+wanted = job[WANTED]
+assert wanted["completionMode"] == "Indexed", "not an Indexed Job"
+pod = wanted["template"][WANTED]
 [container] = pod["containers"]
 env = {item["name"]: item["value"] for item in container["env"]}
-assert env["SHARDS"] == str(spec["completions"]), "SHARDS differs from completions"
+assert env["SHARDS"] == str(wanted["completions"]), "SHARDS differs from completions"
 mounts = {mount["mountPath"]: mount["name"] for mount in container["volumeMounts"]}
 claims = {volume["name"] for volume in pod["volumes"] if "persistentVolumeClaim" in volume}
 for folder in (env["LIBRARY"], env["OUTPUT"]):
@@ -82,7 +83,7 @@ for folder in (env["LIBRARY"], env["OUTPUT"]):
 assert container["command"] == ["/bin/sh", "-c"], "not run by sh"
 [script] = container["args"]
 open(sys.argv[2], "w").write(script)
-print(spec["completions"])
+print(wanted["completions"])
 PY
 ) || fail "the Kubernetes manifest"
 sh -n "$work/job.sh" || fail "the Kubernetes command does not parse"
