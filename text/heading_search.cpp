@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "text/words.h"
+
 namespace pv {
 
 namespace {
@@ -26,20 +28,8 @@ bool isNumbering(const QString& word) {
            roman.match(word).hasMatch();
 }
 
-// Each word's place in `line`: where it starts and where it ends.
-QList<std::pair<int, int>> wordSpans(const QString& line) {
-    QList<std::pair<int, int>> spans;
-    int start = -1;
-    for (int i = 0; i <= line.size(); ++i) {
-        const bool inWord = i < line.size() && line[i].isLetterOrNumber();
-        if (inWord && start < 0) {
-            start = i;
-        } else if (!inWord && start >= 0) {
-            spans.append({start, i});
-            start = -1;
-        }
-    }
-    return spans;
+bool isLetterOrNumber(QChar c) {
+    return c.isLetterOrNumber();
 }
 
 bool stopBetween(const QString& line, int from, int to) {
@@ -54,31 +44,18 @@ bool stopBetween(const QString& line, int from, int to) {
 }  // namespace
 
 QStringList HeadingWords(const QString& text) {
-    QStringList words;
-    QString word;
-    for (const QChar c : text) {
-        if (c.isLetterOrNumber()) {
-            word += c.toLower();
-        } else if (!word.isEmpty()) {
-            words.append(word);
-            word.clear();
-        }
-    }
-    if (!word.isEmpty()) {
-        words.append(word);
-    }
-    return words;
+    return LowercaseWords(text, isLetterOrNumber);
 }
 
 HeadingSearch::HeadingSearch(const QStringList& lines, std::function<bool(int)> runningHead)
     : runningHead_(std::move(runningHead)) {
     for (int i = 0; i < lines.size(); ++i) {
         lineStarts_.append(static_cast<int>(words_.size()));
-        const QStringList words = HeadingWords(lines[i]);
-        const QList<std::pair<int, int>> spans = wordSpans(lines[i]);
-        for (int w = 0; w < words.size(); ++w) {
-            const bool stop = w > 0 && stopBetween(lines[i], spans[w - 1].second, spans[w].first);
-            words_.append({words[w], i, false, stop});
+        const QList<std::pair<int, int>> spans = WordSpans(lines[i], isLetterOrNumber);
+        for (int w = 0; w < spans.size(); ++w) {
+            const auto [start, end] = spans[w];
+            const bool stop = w > 0 && stopBetween(lines[i], spans[w - 1].second, start);
+            words_.append({HeadingWords(lines[i].mid(start, end - start)).value(0), i, false, stop});
         }
         const QString line = lines[i].trimmed();
         if (words_.size() > lineStarts_.last() && !line.isEmpty() && isHyphen(line.back()) &&

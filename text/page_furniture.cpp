@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "text/words.h"
+
 namespace pv {
 
 namespace {
@@ -15,21 +17,12 @@ constexpr int kHeadNeighbours = 4;  // pages either side where a run-in head mus
 constexpr int kLeastHeadRepeats = 2;
 constexpr int kLabelWords = 1;  // "Chapter 3: The Storm" on every page is a running head
 
+bool isLetterOrMark(QChar c) {
+    return c.isLetter() || c.isMark();
+}
+
 QStringList letterWords(const QString& line) {
-    QStringList words;
-    QString word;
-    for (const QChar c : line) {
-        if (c.isLetter() || c.isMark()) {
-            word += c.toLower();
-        } else if (!word.isEmpty()) {
-            words.append(word);
-            word.clear();
-        }
-    }
-    if (!word.isEmpty()) {
-        words.append(word);
-    }
-    return words;
+    return LowercaseWords(line, isLetterOrMark);
 }
 
 bool nearIn(const QList<int>& pages, int page) {
