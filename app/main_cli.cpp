@@ -1,7 +1,8 @@
 // The conversion without a window, for scripts and batch use. It runs the same start-up and the
 // same conversion run as the window; messages and progress go to standard error, the MP3 files
-// written to standard output. The exit code: 0 when everything asked for was made, 1 on any
-// failure, 2 for a usage error alone.
+// written to standard output. The exit code: 0 when everything asked for was made, 1 when a
+// document can never be converted as it is, 75 when a failure may pass when tried again, 2 for a
+// usage error alone.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include "platform/speech_engine.h"
 #include "platform/standard_output.h"
 #include "platform/stop_signals.h"
+#include "platform/work_folder.h"
 #include "session/cache_option.h"
 #include "session/check_box_options.h"
 #include "session/library_options.h"
@@ -32,15 +34,18 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
+constexpr int kTryAgain = 75;  // EX_TEMPFAIL: a retry may convert what failed
 
 // Every option, with its help text.
 void describeOptions(QCommandLineParser& args) {
     args.setApplicationDescription(QStringLiteral(
         "Turns DjVu documents into spoken MP3 audio. Every option not given is taken from the "
         "settings the Pagevoice window keeps; options given here are not stored.\n\n"
-        "Exit status: 0 when every document made its complete MP3 file (or its text); 1 on any "
-        "failure, each named with its reason; 2 for a usage error; 130 or 143 when stopped by "
-        "Ctrl+C or SIGTERM."));
+        "Exit status: 0 when every document made its complete MP3 file (or its text); 1 when a "
+        "document can never be converted as it is (damaged, unreadable, not DjVu, no text), each "
+        "named with its reason; 75 when some failure may pass when tried again (a full disk, a "
+        "stalled or killed tool), also when there were both kinds; 2 for a usage error; 130 or "
+        "143 when stopped by Ctrl+C or SIGTERM."));
     args.addHelpOption();
     args.addVersionOption();
     args.addPositionalArgument(QStringLiteral("documents"),
@@ -83,7 +88,8 @@ void describeOptions(QCommandLineParser& args) {
          QStringLiteral("Print the text that would be spoken, with its pause markup; make no "
                         "audio.")},
         {QStringLiteral("jobs"),
-         QStringLiteral("Speak and encode on N cores at once (default: every core)."),
+         QStringLiteral("Speak and encode on N cores at once (default: every CPU this process may "
+                        "use, within its CPU set and its control group's quota)."),
          QStringLiteral("N")},
         {QStringLiteral("timing"),
          QStringLiteral("At the end, print the longest wait between two event pumps.")},
@@ -229,19 +235,33 @@ bool outputReached(pv::ConsoleHost& host, int failed = 0) {
     return false;
 }
 
-// Prints the text each document would be spoken as; true when all of it reached the output.
-bool printText(pv::Session& session, pv::ConsoleHost& host, QStringList& failures) {
+// Prints the text each document would be spoken as; what became of it.
+pv::RunOutcome printText(pv::Session& session, pv::ConsoleHost& host, QStringList& failures) {
     QFile out;
     out.open(stdout, QIODevice::WriteOnly);
-    const pv::RunOutcome printed = session.newConversionRun().printText(out);
+    pv::RunOutcome printed = session.newConversionRun().printText(out);
     out.close();
     failures += printed.notProduced;
+    // Part of a document's text is not its text.
+    for (const QString& document : printed.incomplete) {
+        failures.append(document);
+    }
     if (out.error() != QFileDevice::NoError) {
         host.failure(
             QStringLiteral("cannot write the text to standard output: %1").arg(out.errorString()));
-        return false;
+        printed.ran = false;
+    } else if (!outputReached(host)) {
+        printed.ran = false;
     }
-    return outputReached(host) && printed.ran && printed.notProduced.isEmpty();
+    return printed;
+}
+
+// 0 when all was made; else whether a retry may help.
+int exitCodeOf(const pv::RunOutcome& outcome, bool allDone, const QStringList& failures) {
+    if (allDone && failures.isEmpty()) {
+        return 0;
+    }
+    return outcome.passing.isEmpty() ? kFailure : kTryAgain;
 }
 
 // Adds the documents named, converts them (or prints their text) and says how it went: the exit
@@ -249,8 +269,12 @@ bool printText(pv::Session& session, pv::ConsoleHost& host, QStringList& failure
 int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session& session,
             pv::ConsoleHost& host) {
     QStringList failures;
-    pv::AddRequestedDocuments(numbers.library, session, failures);
+    QStringList reportFailures;
+    const QString shard = numbers.library.shard ? args.value(QStringLiteral("shard")) : QString();
+    const auto report = pv::ReportTo(args.value(QStringLiteral("report")), shard, reportFailures);
+    pv::AddRequestedDocuments(numbers.library, session, failures, report);
     if (session.documents.count() == 0) {
+        failures += reportFailures;
         for (const QString& line : failures) {
             host.failure(line);
         }
@@ -263,25 +287,25 @@ int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session&
 
     const pv::ProgressPrinter printer(session.progress, host);
     bool allDone = false;
+    pv::RunOutcome outcome;
     if (args.isSet(QStringLiteral("print-text"))) {
-        allDone = printText(session, host, failures);
+        outcome = printText(session, host, failures);
+        allDone = outcome.ran && outcome.notProduced.isEmpty() && outcome.incomplete.isEmpty();
     } else {
         // Each path as soon as its file is whole, so a pipe can start on it during a long batch.
         const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
         int failed = 0;
-        QStringList reportFailures;
-        const pv::RunOutcome outcome =
-            session
-                .newConversionRun(
-                    numbers.jobs,
-                    [end, &failed, &host](const QString& produced) {
-                        // The terminal's progress line goes first: never the path run onto its
-                        // end.
-                        host.clearStatus();
-                        pv::PrintLine(produced.toUtf8(), end, failed);
-                    },
-                    pv::ReportTo(args.value(QStringLiteral("report")), reportFailures))
-                .start();
+        outcome = session
+                      .newConversionRun(
+                          numbers.jobs,
+                          [end, &failed, &host](const QString& produced) {
+                              // The terminal's progress line goes first: never the path run onto
+                              // its end.
+                              host.clearStatus();
+                              pv::PrintLine(produced.toUtf8(), end, failed);
+                          },
+                          report)
+                      .start();
         allDone = outputReached(host, failed) && outcome.complete();
         failures += reportFailures;
         if (args.isSet(QStringLiteral("timing"))) {
@@ -294,7 +318,7 @@ int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session&
     if (stopSignals.received() != 0) {
         return 128 + stopSignals.received();
     }
-    return allDone && failures.isEmpty() ? 0 : kFailure;
+    return exitCodeOf(outcome, allDone, failures);
 }
 
 // The options and documents; a usage error when they cannot be read. --help and --version are
@@ -339,9 +363,17 @@ int run(const QCommandLineParser& args, const Numbers& numbers, pv::ConsoleHost&
     }
     // A copy of the user's settings in memory: options given here are not remembered, and
     // nothing of the user's file changes, whatever becomes of the disks.
+    // Every file this process writes lies in a folder of its own: shares of one library run at
+    // once with one temporary folder.
+    const pv::WorkFolder processFolder(temp.path);
+    if (!processFolder.ok()) {
+        host.failure(processFolder.error());
+        return kFailure;
+    }
     pv::SettingsStore store(pv::SettingsStore::UserFile(), pv::SettingsStore::InMemory{});
     pv::SpeechEngine engine;
-    pv::Session session(store, host, engine, pv::AppPaths{pv::ProgramFolder(), temp.path});
+    pv::Session session(store, host, engine,
+                        pv::AppPaths{pv::ProgramFolder(), processFolder.path()});
     if (!pv::StartUp(session)) {
         return kFailure;
     }

@@ -12,6 +12,7 @@
 #include "platform/private_temp_folder.h"
 #include "platform/program_folder.h"
 #include "platform/speech_engine.h"
+#include "platform/work_folder.h"
 #include "session/session.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
@@ -79,9 +80,17 @@ int main(int argc, char* argv[]) {
         host.message(temp.error);
         return 1;
     }
+    // Every file this process writes lies in a folder of its own, never at a name another
+    // process shares.
+    const pv::WorkFolder processFolder(temp.path);
+    if (!processFolder.ok()) {
+        host.message(processFolder.error());
+        return 1;
+    }
     pv::SettingsStore store;
     pv::SpeechEngine engine;
-    pv::Session session(store, host, engine, pv::AppPaths{pv::ProgramFolder(), temp.path});
+    pv::Session session(store, host, engine,
+                        pv::AppPaths{pv::ProgramFolder(), processFolder.path()});
     pv::MainWindow window(session);
     host.setOwner(&window);
     if (!window.load()) {

@@ -28,7 +28,29 @@ AppError AppError::fromErrno(int err, const QString& path) {
             what = QString::fromLocal8Bit(std::strerror(err));
             break;
     }
-    return AppError(path.isEmpty() ? what : what + QStringLiteral(": ") + path);
+    return AppError(path.isEmpty() ? what : what + QStringLiteral(": ") + path,
+                    IsPassingErrno(err));
+}
+
+bool IsPassingErrno(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+        case EIO:
+        case ENOMEM:
+        case EAGAIN:
+        case EBUSY:
+        case EINTR:
+        case ENFILE:
+        case EMFILE:
+        case ESTALE:
+        case ETIMEDOUT:
+        case ECONNRESET:
+        case ENOLCK:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace pv

@@ -29,9 +29,10 @@ class Procedure {
             std::forward<F>(statement)();
             return true;
         } catch (const AppError& e) {
-            report(e.description());
+            report(e.description(), e.mayPass());
         } catch (const std::exception& e) {
-            report(QString::fromUtf8(e.what()));
+            // Out of memory and the like: nothing of the document's own.
+            report(QString::fromUtf8(e.what()), true);
         }
         return false;
     }
@@ -42,17 +43,20 @@ class Procedure {
     int line() const { return line_; }
     // The description of the last step that failed; "" when none has.
     const QString& lastFailure() const { return lastFailure_; }
+    // Whether that failure may pass when tried again (see AppError::mayPass).
+    bool lastFailureMayPass() const { return lastMayPass_; }
 
     static constexpr int kFirstLine = 100;
     static constexpr int kLineStep = 2;
 
   private:
-    void report(const QString& description);
+    void report(const QString& description, bool mayPass);
 
     Host& host_;
     ReportLocation location_;
     int line_ = -1;
     QString lastFailure_;
+    bool lastMayPass_ = false;
 };
 
 }  // namespace pv

@@ -219,7 +219,7 @@ void AudioMaking::waitForEncoders(SegmentEncoder& encoder) {
     }
 }
 
-QString AudioMaking::publish(const QString& result, const QList<EncodedSegment>& segments,
+QString AudioMaking::publish(ResultTarget& result, const QList<EncodedSegment>& segments,
                              bool long_, AudioTags& tags, ChapterClock& clock) {
     // Every result is put in place whole, under a temporary name first.
     const auto publish = [&] {
@@ -242,12 +242,12 @@ QString AudioMaking::publish(const QString& result, const QList<EncodedSegment>&
         }
         tags.audioHash = audio.hex();
         // What a killed run left beside the result goes before this one is written.
-        const QString folder = FolderPart(result);
+        const QString folder = FolderPart(result.path);
         if (!folder.isEmpty() && !QDir().mkpath(folder)) {
             throw AppError::cannotWrite(folder, QStringLiteral("the folder cannot be made"));
         }
         ReplacingFile::RemoveLeftovers(folder.isEmpty() ? QStringLiteral(".") : folder);
-        JoinMp3Files(frame_.host, files, result, RenderAudioTags(tags) + info);
+        result.path = JoinMp3Files(frame_.host, files, result, RenderAudioTags(tags) + info);
     };
     Procedure& proc = *frame_.proc;
     const bool published = long_ ? proc.step([&] {
@@ -259,7 +259,7 @@ QString AudioMaking::publish(const QString& result, const QList<EncodedSegment>&
     return published ? QString() : proc.lastFailure();
 }
 
-QString AudioMaking::make(const QString& result, const QList<SpokenPart>& parts, AudioTags& tags,
+QString AudioMaking::make(ResultTarget& result, const QList<SpokenPart>& parts, AudioTags& tags,
                           ChapterClock& clock) {
     QList<Piece> pieces;
     QString failure = cut(parts, pieces);

@@ -6,6 +6,7 @@
 
 #include "conversion/chapter_clock.h"
 #include "conversion/loudness_calibration.h"
+#include "conversion/result_names.h"
 #include "platform/speech_engine.h"
 #include "speech/voice_list.h"
 
@@ -44,7 +45,7 @@ class AudioMaking {
     // "" when `result` was made; else why not. Cut pieces are deleted as they are spoken. The
     // audio of a result with a fingerprint is kept as it is finished, so a run ended before the
     // result is made leaves it to the next (see KeptAudio).
-    QString make(const QString& result, const QList<SpokenPart>& parts, AudioTags& tags,
+    QString make(ResultTarget& result, const QList<SpokenPart>& parts, AudioTags& tags,
                  ChapterClock& clock);
 
   private:
@@ -65,7 +66,7 @@ class AudioMaking {
     QString speakPiece(const Piece& spoken, Segmenting& segmenting, const SegmentEncoder& encoder);
     // Waits, pumping, until every segment is encoded, with the usual waiting counter.
     void waitForEncoders(SegmentEncoder& encoder);
-    QString publish(const QString& result, const QList<EncodedSegment>& segments, bool long_,
+    QString publish(ResultTarget& result, const QList<EncodedSegment>& segments, bool long_,
                     AudioTags& tags, ChapterClock& clock);
 
     RunFrame& frame_;

@@ -25,7 +25,8 @@ namespace {
 const char* const kFingerprintKey = "PAGEVOICE_FINGERPRINT";
 const char* const kAudioBytesKey = "PAGEVOICE_AUDIO_BYTES";
 const char* const kDocumentHashKey = "PAGEVOICE_DOCUMENT_HASH";
-const char* const kDocumentPathKey = "PAGEVOICE_DOCUMENT";
+const char* const kPagesKey = "PAGEVOICE_PAGES";
+const char* const kMissingKey = "PAGEVOICE_MISSING";
 const char* const kAudioHashKey = "PAGEVOICE_AUDIO_HASH";
 const char* const kTableOfContents = "toc";
 
@@ -192,7 +193,12 @@ QByteArray RenderAudioTags(const AudioTags& tags) {
     addCover(tag, tags.cover);
     addUserText(tag, kFingerprintKey, tags.fingerprint);
     addUserText(tag, kDocumentHashKey, tags.documentHash);
-    addUserText(tag, kDocumentPathKey, tags.documentPath);
+    if (tags.pages > 0) {
+        addUserText(tag, kPagesKey, QStringLiteral("%1/%2").arg(tags.pagesRead).arg(tags.pages));
+    }
+    if (!tags.missing.isEmpty()) {
+        addUserText(tag, kMissingKey, tags.missing);
+    }
     addUserText(tag, kAudioBytesKey, QString::number(tags.audioBytes));
     addUserText(tag, kAudioHashKey, tags.audioHash);
 
@@ -225,7 +231,10 @@ AudioTags ReadAudioTags(const QString& path) {
         tags.comment = fromTag(tag->comment());
         tags.fingerprint = userText(tag, kFingerprintKey);
         tags.documentHash = userText(tag, kDocumentHashKey);
-        tags.documentPath = userText(tag, kDocumentPathKey);
+        const QStringList pages = userText(tag, kPagesKey).split(u'/');
+        tags.pagesRead = pages.size() == 2 ? pages[0].toInt() : 0;
+        tags.pages = pages.size() == 2 ? pages[1].toInt() : 0;
+        tags.missing = userText(tag, kMissingKey);
         tags.audioBytes = userText(tag, kAudioBytesKey).toLongLong();
         tags.audioHash = userText(tag, kAudioHashKey);
         const auto& languages = tag->frameListMap()["TLAN"];
@@ -261,6 +270,10 @@ FinishedMp3 ReadFinishedMp3(const QString& path) {
     QString audioHash;
     readTag(path, [&](TagLib::ID3v2::Tag* tag) {
         finished.fingerprint = userText(tag, kFingerprintKey);
+        finished.missing = userText(tag, kMissingKey);
+        const QStringList pages = userText(tag, kPagesKey).split(u'/');
+        finished.pagesRead = pages.size() == 2 ? pages[0].toInt() : 0;
+        finished.pages = pages.size() == 2 ? pages[1].toInt() : 0;
         finished.chapters = static_cast<int>(tag->frameListMap()["CHAP"].size());
         readTrack(tag, finished.track, finished.trackCount);
         bool sized = false;

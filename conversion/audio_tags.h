@@ -30,7 +30,9 @@ struct AudioTags {
     int trackCount = 0;
     QString fingerprint;      // what the file was made from and how (see ConversionFingerprint)
     QString documentHash;     // what it was made from (see DocumentContentHash)
-    QString documentPath;     // where that was, for the reader; a moved library is the same
+    int pages = 0;            // of the documents, in the page range; 0: not known
+    int pagesRead = 0;        // of those, the ones that could be read
+    QString missing;          // what could not be read: "3 of 6 pages could not be read"
     qint64 audioBytes = 0;    // the MPEG audio after the tag, so that a cut file is known
     QString audioHash;        // of those bytes (a ContentHash), so that a damaged file is known
     QList<Chapter> chapters;  // in order of time
@@ -40,8 +42,9 @@ struct AudioTags {
 inline constexpr char kGenre[] = "Audiobook";
 
 // The ID3v2.3 tag (texts in UTF-16), ready to be written at the start of the file: title,
-// artist, album, genre, track, a comment, the front cover, the fingerprint, the document's hash and
-// path, the audio's size and hash as user text frames, and a chapter frame for each chapter (it
+// artist, album, genre, track, a comment, the front cover, the fingerprint, the document's hash,
+// the pages read, the audio's size and hash as user text frames (no path: a shared file tells
+// nothing of its maker's folders), and a chapter frame for each chapter (it
 // ends where the next one starts, so players see one after another), all listed in order by one
 // ordered top-level table of contents.
 QByteArray RenderAudioTags(const AudioTags& tags);
@@ -52,6 +55,9 @@ QByteArray RenderAudioTags(const AudioTags& tags);
 struct FinishedMp3 {
     bool whole = false;
     QString fingerprint;
+    QString missing;  // what of its documents it lacks; "" when it holds all of them
+    int pages = 0;    // as in AudioTags
+    int pagesRead = 0;
     int chapters = 0;
     int track = 0;
     int trackCount = 0;

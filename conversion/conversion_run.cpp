@@ -1,6 +1,6 @@
 #include "conversion/conversion_run.h"
 
-#include <QElapsedTimer>
+#include <QDateTime>
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +29,7 @@
 #include "documents/document_facts.h"
 #include "documents/document_identity.h"
 #include "documents/document_list.h"
+#include "platform/cpu_share.h"
 #include "platform/external_tools.h"
 #include "platform/file_probe.h"
 #include "platform/work_folder.h"
@@ -61,8 +62,11 @@ ConversionRun::ConversionRun(const ConversionInputs& inputs, const ConversionCon
 
 ConversionRun::~ConversionRun() = default;
 
-void ConversionRun::notProduced(const QString& what, const QString& why) {
+void ConversionRun::notProduced(const QString& what, const QString& why, bool mayPass) {
     outcome_.notProduced.append(what + QStringLiteral(" (") + why + u')');
+    if (mayPass) {
+        outcome_.passing.insert(what);
+    }
 }
 
 RunOutcome ConversionRun::start() {
@@ -96,7 +100,7 @@ RunOutcome ConversionRun::run(const std::function<void()>& body, bool announce) 
     if (!refused()) {
         outcome_.ran = true;
         cx_.progress.startRun();
-        frame_->jobs = cx_.jobs > 0 ? cx_.jobs : std::max(1, QThread::idealThreadCount());
+        frame_->jobs = cx_.jobs > 0 ? cx_.jobs : UsableCpuCount();
         frame_->stallSeconds = in_.store.read(keys::kToolStallLimit);
         reading_ = std::make_unique<DocumentReading>(
             *frame_, in_.pages, ScanChoice{in_.text.scanMode(), in_.voices.forcedLanguage()});
@@ -175,16 +179,16 @@ bool ConversionRun::beginDocument(int row, const QString& document, bool repaint
 
 ShapedDocument ConversionRun::prepare(const QString& document, const QString& contentHash,
                                       const BookInfo& info, const QList<PlannedChapter>& chapters,
-                                      const QString& text, QString* missingPages) {
+                                      const QString& text, PagesRead* pagesRead) {
     DeleteFileQuietly(text);
     const QString extracted = frame_->temp(QStringLiteral("extracted.txt"));
     const ReadDocument read =
         reading_->read(document, contentHash, info, chapters, clock_, extracted);
-    if (missingPages != nullptr) {
-        *missingPages = read.missingPages;
+    if (pagesRead != nullptr) {
+        *pagesRead = {read.missingPages, read.pagesWanted, read.pagesRead};
     }
     if (!read.failure.isEmpty()) {
-        return {read.failure, {}};
+        return {read.failure, {}, 0, read.mayPass};
     }
     const ShapedDocument shaped = shaping_->shape(extracted, info, read.marks, text);
     if (shaped.failure.isEmpty()) {
@@ -241,12 +245,17 @@ void ConversionRun::printDocuments(QIODevice& out) {
             facts =
                 ReadDocumentFacts(cx_.host, document, frame_->work->path(), frame_->stallSeconds);
         });
+        PagesRead pages;
         const ShapedDocument shaped = prepare(document, DocumentContentHash(document, facts),
-                                              BookInfoFrom(facts, document), {}, text, nullptr);
+                                              BookInfoFrom(facts, document), {}, text, &pages);
         if (!shaped.failure.isEmpty()) {
             DeleteFileQuietly(text);
-            notProduced(document, shaped.failure);
+            notProduced(document, shaped.failure, shaped.mayPass);
             continue;
+        }
+        // Part of a document is not its text: counted like a conversion's.
+        if (!pages.missing.isEmpty()) {
+            outcome_.incomplete.append(document + QStringLiteral(" (") + pages.missing + u')');
         }
         const SpokenSymbols symbols = SymbolsFor(shaped.voice);
         QFile in(text);
@@ -267,13 +276,13 @@ void ConversionRun::eachDocumentMode() {
     for (int i = 1; i <= in_.documents.count(); ++i) {
         const QString document = in_.documents.value(i - 1);
         const OutcomeSizes before = OutcomeSizes::Of(outcome_);
-        QElapsedTimer took;
-        took.start();
+        const QDateTime started = QDateTime::currentDateTimeUtc();
         tags_ = AudioTags{};
         eachDocument(i, document, names);
         if (cx_.documentDone) {
-            cx_.documentDone(RecordOf(document, outcome_, before, tags_.lengthMs / 1000.0,
-                                      took.elapsed() / 1000.0));
+            cx_.documentDone(RecordOf(document, outcome_, before,
+                                      {tags_.lengthMs / 1000.0, tags_.pages, tags_.pagesRead,
+                                       started, QDateTime::currentDateTimeUtc()}));
         }
     }
 }
@@ -299,23 +308,26 @@ void ConversionRun::convertDocument(int row, const QString& document, const QStr
         facts = ReadDocumentFacts(cx_.host, document, frame_->work->path(), frame_->stallSeconds);
     });
     tags_.documentHash = DocumentContentHash(document, facts);
-    tags_.documentPath = QFileInfo(document).absoluteFilePath();
     tags_.fingerprint = ConversionFingerprint(tags_.documentHash, settingsText(false));
-    const QString result = claimResult(names, wanted, document);
-    if (alreadyFinished(result, tags_.fingerprint, row, in_.documents.count())) {
+    ResultTarget result = claimResult(names, wanted);
+    if (alreadyFinished(result.path, tags_.fingerprint, row, in_.documents.count(), document)) {
         return;
     }
     clock_.restart();
     const BookInfo info = BookInfoFrom(facts, document);
     const QString text = frame_->temp(QStringLiteral("output.txt"));
-    QString missing;
+    PagesRead pages;
     const ShapedDocument shaped =
-        prepare(document, tags_.documentHash, info, PlanChapters(info, in_.pages), text, &missing);
+        prepare(document, tags_.documentHash, info, PlanChapters(info, in_.pages), text, &pages);
+    const QString& missing = pages.missing;
     if (!shaped.failure.isEmpty()) {
         DeleteFileQuietly(text);
-        notProduced(document, shaped.failure);
+        notProduced(document, shaped.failure, shaped.mayPass);
         return;
     }
+    tags_.pages = pages.wanted;
+    tags_.pagesRead = pages.read;
+    tags_.missing = missing;
     tags_.title = TitleOf(info, document);
     tags_.artist = info.author;
     tags_.albumArtist = info.author;
@@ -329,25 +341,30 @@ void ConversionRun::convertDocument(int row, const QString& document, const QStr
                             frame_->stallSeconds);
     if (convertInto(result, document, {{text, shaped.voice}}, shaped.voice.description()) &&
         !missing.isEmpty()) {
-        outcome_.incomplete.append(result + QStringLiteral(" (") + missing + u')');
+        outcome_.incomplete.append(result.path + QStringLiteral(" (") + missing + u')');
     }
 }
 
-bool ConversionRun::convertInto(const QString& result, const QString& what,
+bool ConversionRun::convertInto(ResultTarget& target, const QString& what,
                                 const QList<SpokenPart>& parts, const QString& spokenAs) {
-    const FileStamp before = StampOf(result);
+    const FileStamp before = StampOf(target.path);
     QString failure;
     const bool converted = frame_->proc->step([&] {
         frame_->advance();
         frame_->pump();
-        failure = audio_->make(result, parts, tags_, clock_);
+        failure = audio_->make(target, parts, tags_, clock_);
     });
     if (!converted) {
         failure = frame_->proc->lastFailure();
     }
+    const QString& result = target.path;
+    if (failure.isEmpty() && result != target.wanted) {
+        outcome_.renamed.append(what + QStringLiteral(" -> ") + result);
+    }
     // Only a file made whole now counts, not one an earlier run left there.
     const FileStamp after = StampOf(result);
-    if (failure.isEmpty() && after.exists && after.size > 0 && after != before) {
+    if (failure.isEmpty() && after.exists && after.size > 0 &&
+        (after != before || !target.replaces)) {
         outcome_.produced.append(result);
         if (cx_.produced) {
             cx_.produced(result);
@@ -359,7 +376,9 @@ bool ConversionRun::convertInto(const QString& result, const QString& what,
         }
         return true;
     }
-    notProduced(what, failure.isEmpty() ? kNotEncoded : failure);
+    // What fails once the text is ready is the machine's, not the document's: a full disk, a
+    // stalled or killed tool.
+    notProduced(what, failure.isEmpty() ? kNotEncoded : failure, true);
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include "conversion/chapter_clock.h"
 #include "conversion/chapter_plan.h"
 #include "conversion/document_shaping.h"
+#include "conversion/result_names.h"
 #include "conversion/run_outcome.h"
 
 namespace pv {
@@ -20,7 +21,6 @@ class DocumentReading;
 class OutputOptions;
 class PageRanges;
 class ProgressModel;
-class ResultNames;
 class RunFrame;
 class RunState;
 class SettingsStore;
@@ -96,7 +96,7 @@ class ConversionRun {
     // document's, under which its recognised pages are kept.
     ShapedDocument prepare(const QString& document, const QString& contentHash,
                            const BookInfo& info, const QList<PlannedChapter>& chapters,
-                           const QString& text, QString* missingPages);
+                           const QString& text, PagesRead* pagesRead);
     void eachDocumentMode();
     void eachDocument(int row, const QString& document, ResultNames& names);
     void convertDocument(int row, const QString& document, const QString& wanted,
@@ -111,19 +111,23 @@ class ConversionRun {
     // What the fingerprint holds besides the documents.
     QString settingsText(bool joined) const;
     // An MP3 file an earlier run finished from the same documents the same way: noted as done,
-    // its track number brought up to date (`track` 0: the result has none).
-    bool alreadyFinished(const QString& result, const QString& fingerprint, int track = 0,
-                         int trackCount = 0);
+    // its track number brought up to date (`track` 0: the result has none). One that holds only
+    // part of its documents is not done: it is noted as incomplete against `what`, left as it
+    // is, and not made again (its documents would give the same).
+    bool alreadyFinished(const QString& result, const QString& fingerprint, int track,
+                         int trackCount, const QString& what);
     // Converts the parts, in order, into `result`; records and returns whether the MP3 was made.
-    bool convertInto(const QString& result, const QString& what, const QList<SpokenPart>& parts,
+    // A name other than the wanted one is noted against `what`; `result` then says where the
+    // MP3 went.
+    bool convertInto(ResultTarget& result, const QString& what, const QList<SpokenPart>& parts,
                      const QString& spokenAs);
-    // The name the result made from tags_.documentHash gets (see ResultNames); a name other
-    // than `wanted` is noted against `what`.
-    QString claimResult(ResultNames& names, const QString& wanted, const QString& what);
+    // The name the result made from tags_.documentHash gets (see ResultNames).
+    ResultTarget claimResult(ResultNames& names, const QString& wanted);
     QString resultPathFor(const QString& document, const QString& fileName) const;
     bool wouldOverwriteADocument(const QString& result) const;
     void finish(bool announce);
-    void notProduced(const QString& what, const QString& why);
+    // `mayPass`: the failure may pass when tried again (see AppError::mayPass).
+    void notProduced(const QString& what, const QString& why, bool mayPass = false);
 
     ConversionInputs in_;
     ConversionContext cx_;

@@ -89,15 +89,22 @@ int DocumentReading::appendToolOutput(const QString& program,
         RunFrame::WaitUntilListed(part);
     });
     int formFeeds = 0;
+    failureMayPass_ = false;
     if (!ran) {
         failure = proc.lastFailure();
+        failureMayPass_ = proc.lastFailureMayPass();
     } else if (!extraction.succeeded()) {
         failure = ToolFailure(program, extraction, frame_.stallSeconds);
+        // A tool ended for making no progress may go on next time; a crash on the document
+        // comes again.
+        failureMayPass_ = extraction.stalled;
     } else if (const QString noRoom = NoRoomIn(frame_.work->path()); !noRoom.isEmpty()) {
         // The extractor ends with success even when its text did not fit: none of it is trusted.
         failure = AppError::cannotWrite(part, noRoom).description();
+        failureMayPass_ = true;
     } else if (!proc.step([&] { appendCountingPages(part, out, formFeeds); })) {
         failure = proc.lastFailure();
+        failureMayPass_ = proc.lastFailureMayPass();
     }
     DeleteFileQuietly(part);
     return failure.isEmpty() ? formFeeds : -1;
@@ -209,6 +216,8 @@ ReadDocument DocumentReading::read(const QString& document, const QString& conte
         return result;
     }
     result.missingPages = unread;
+    result.pagesWanted = static_cast<int>(pages_.pagesOf(pageCount).size());
+    result.pagesRead = static_cast<int>(pages.size());
     if (!info.read) {
         // The text may still be there, but not the chapters: the result is not what was asked.
         result.missingPages =
@@ -236,6 +245,7 @@ ReadDocument DocumentReading::read(const QString& document, const QString& conte
             }
         })) {
         result.failure = proc.lastFailure();
+        result.mayPass = proc.lastFailureMayPass();
         return result;
     }
     int pagesRead = 0;
@@ -248,6 +258,7 @@ ReadDocument DocumentReading::read(const QString& document, const QString& conte
                                                   : PageListText(chunk.pages);
         const int read = readChunk(document, info, chunk.pages, pageList, whole, result.failure);
         if (read < 0) {
+            result.mayPass = failureMayPass_;
             whole.close();
             DeleteFileQuietly(extracted);
             return result;
@@ -260,6 +271,7 @@ ReadDocument DocumentReading::read(const QString& document, const QString& conte
     whole.close();
     if (whole.error() != QFileDevice::NoError) {
         result.failure = AppError::cannotWrite(extracted, whole.errorString()).description();
+        result.mayPass = true;
         DeleteFileQuietly(extracted);
     }
     return result;

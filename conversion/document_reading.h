@@ -27,6 +27,9 @@ struct ReadDocument {
     // What of it could not be read, when something could not: "2 of 86 pages are missing", "12 of
     // 113 pages could not be read".
     QString missingPages;
+    bool mayPass = false;  // the failure may pass when tried again (a full disk, a stalled tool)
+    int pagesWanted = 0;   // of the document, in the page range
+    int pagesRead = 0;     // of those, the ones that could be read
     QList<PageMark> marks;
 };
 
@@ -77,8 +80,9 @@ class DocumentReading {
     RunFrame& frame_;
     const PageRanges& pages_;
     const ScanChoice scans_;
-    QString languages_;    // the document's, once its first scanned page was reached
-    QString contentHash_;  // the document's, under which its recognised pages are kept
+    QString languages_;            // the document's, once its first scanned page was reached
+    QString contentHash_;          // the document's, under which its recognised pages are kept
+    bool failureMayPass_ = false;  // of the last tool run's failure
     const OcrCache cache_;
     std::unique_ptr<LanguageGuesser> guesser_;
 };

@@ -17,19 +17,37 @@ double rounded(double seconds) {
     return std::round(seconds * 1000.0) / 1000.0;
 }
 
+// "2026-12-13T22:12:36Z"; "" when not known.
+QString isoUtc(const QDateTime& time) {
+    return time.isValid() ? time.toUTC().toString(Qt::ISODate) : QString();
+}
+
 }  // namespace
 
 OutcomeSizes OutcomeSizes::Of(const RunOutcome& outcome) {
     return {outcome.produced.size(), outcome.notProduced.size(), outcome.incomplete.size(),
-            outcome.alreadyDone.size()};
+            outcome.alreadyDone.size(), outcome.incompleteKept.size()};
 }
 
 DocumentRecord RecordOf(const QString& source, const RunOutcome& outcome,
-                        const OutcomeSizes& before, double audioSeconds, double seconds) {
+                        const OutcomeSizes& before, const RecordFacts& facts) {
     DocumentRecord record;
     record.source = source;
-    record.seconds = seconds;
-    if (outcome.produced.size() > before.produced) {
+    record.started = facts.started;
+    record.ended = facts.ended;
+    record.seconds = facts.started.msecsTo(facts.ended) / 1000.0;
+    record.pages = facts.pages;
+    record.pagesRead = facts.pagesRead;
+    const double audioSeconds = facts.audioSeconds;
+    if (outcome.incompleteKept.size() > before.incompleteKept) {
+        // An earlier run's result of part of it: as incomplete as it was then.
+        record.state = QStringLiteral("incomplete");
+        record.failure = QStringLiteral("permanent");
+        const QString entry = outcome.incomplete.last();
+        record.result = entry.left(entry.lastIndexOf(QStringLiteral(" (")));
+        record.reason = reasonIn(entry, record.result);
+        record.chapters = outcome.chapters.value(record.result);
+    } else if (outcome.produced.size() > before.produced) {
         record.state = QStringLiteral("made");
         record.result = outcome.produced.last();
         record.voice = outcome.spokenAs.value(record.result);
@@ -37,6 +55,7 @@ DocumentRecord RecordOf(const QString& source, const RunOutcome& outcome,
         record.audioSeconds = audioSeconds;
         if (outcome.incomplete.size() > before.incomplete) {
             record.reason = reasonIn(outcome.incomplete.last(), record.result);
+            record.failure = QStringLiteral("permanent");
         }
     } else if (outcome.alreadyDone.size() > before.alreadyDone) {
         record.state = QStringLiteral("skipped");
@@ -47,6 +66,8 @@ DocumentRecord RecordOf(const QString& source, const RunOutcome& outcome,
         if (outcome.notProduced.size() > before.notProduced) {
             record.reason = reasonIn(outcome.notProduced.last(), source);
         }
+        record.failure = outcome.passing.contains(source) ? QStringLiteral("transient")
+                                                          : QStringLiteral("permanent");
     }
     return record;
 }
@@ -57,10 +78,17 @@ QByteArray RecordLine(const DocumentRecord& record) {
         {QStringLiteral("result"), record.result},
         {QStringLiteral("state"), record.state},
         {QStringLiteral("reason"), record.reason},
+        {QStringLiteral("failure"), record.failure},
         {QStringLiteral("voice"), record.voice},
         {QStringLiteral("audio_seconds"), rounded(record.audioSeconds)},
         {QStringLiteral("chapters"), record.chapters},
+        {QStringLiteral("pages_read"), record.pagesRead},
+        {QStringLiteral("pages"), record.pages},
         {QStringLiteral("seconds"), rounded(record.seconds)},
+        {QStringLiteral("started"), isoUtc(record.started)},
+        {QStringLiteral("ended"), isoUtc(record.ended)},
+        {QStringLiteral("host"), record.host},
+        {QStringLiteral("shard"), record.shard},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }

@@ -19,6 +19,14 @@ struct ShapedDocument {
     QString failure;  // "" when there is something to speak; else why not
     DocumentVoice voice;
     int headingsNotFound = 0;  // chapters placed with the one before: no heading on their page
+    bool mayPass = false;      // the failure may pass when tried again
+};
+
+// How much of a document was read: "" and equal counts when all of it.
+struct PagesRead {
+    QString missing;  // "3 of 6 pages could not be read"
+    int wanted = 0;
+    int read = 0;
 };
 
 // The second stage of a run: finds the document's language and so its voice, then turns the

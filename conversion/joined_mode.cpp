@@ -71,6 +71,9 @@ struct ConversionRun::Joined {
     QStringList languages;
     QStringList described;
     QStringList missing;
+    QStringList missingByName;  // the same without folders, for the tag
+    int pagesWanted = 0;
+    int pagesRead = 0;
 
     // The part the next document's text goes to: the last one, when its voice is the same.
     void partFor(const DocumentVoice& voice, const QString& newText) {
@@ -101,7 +104,6 @@ struct ConversionRun::Joined {
 QList<DocumentFacts> ConversionRun::identifyJoined() {
     QList<DocumentFacts> facts(in_.documents.count());
     QStringList hashes;
-    QStringList paths;
     for (int i = 1; i <= in_.documents.count(); ++i) {
         const QString document = in_.documents.value(i - 1);
         frame_->pump();
@@ -114,10 +116,8 @@ QList<DocumentFacts> ConversionRun::identifyJoined() {
             frame_->proc->skipLine();  // the same numbers whether a document is there or not
         }
         hashes.append(DocumentContentHash(document, facts[i - 1]));
-        paths.append(QFileInfo(document).absoluteFilePath());
     }
     tags_.documentHash = JoinedContentHash(hashes);
-    tags_.documentPath = paths.join(u'\n');
     return facts;
 }
 
@@ -130,9 +130,10 @@ void ConversionRun::joinDocuments(Joined& joined, const QList<DocumentFacts>& fa
         }
         const BookInfo info = BookInfoFrom(facts[i - 1], document);
         const QString title = TitleOf(info, document);
-        QString missing;
+        PagesRead pages;
         ShapedDocument shaped = prepare(document, DocumentContentHash(document, facts[i - 1]), info,
-                                        PlanChapters(info, in_.pages, title), text, &missing);
+                                        PlanChapters(info, in_.pages, title), text, &pages);
+        const QString& missing = pages.missing;
         if (shaped.failure.isEmpty()) {
             frame_->proc->step([&] {
                 joined.partFor(
@@ -147,9 +148,11 @@ void ConversionRun::joinDocuments(Joined& joined, const QList<DocumentFacts>& fa
         }
         DeleteFileQuietly(text);
         if (!shaped.failure.isEmpty()) {
-            notProduced(document, shaped.failure);
+            notProduced(document, shaped.failure, shaped.mayPass);
             continue;
         }
+        joined.pagesWanted += pages.wanted;
+        joined.pagesRead += pages.read;
         if (joined.spoken.isEmpty()) {
             joined.coverPage = info.coverPage;
         }
@@ -166,6 +169,7 @@ void ConversionRun::joinDocuments(Joined& joined, const QList<DocumentFacts>& fa
         }
         if (!missing.isEmpty()) {
             joined.missing.append(document + QStringLiteral(": ") + missing);
+            joined.missingByName.append(FileNamePart(document) + QStringLiteral(": ") + missing);
         }
     }
 }
@@ -178,8 +182,9 @@ void ConversionRun::allInOneMode() {
     const QList<DocumentFacts> facts = identifyJoined();
     tags_.fingerprint = ConversionFingerprint(tags_.documentHash, settingsText(true));
     ResultNames names;
-    const QString result = claimResult(names, wanted, wanted);
-    if (alreadyFinished(result, tags_.fingerprint)) {
+    ResultTarget target = claimResult(names, wanted);
+    const QString& result = target.path;
+    if (alreadyFinished(result, tags_.fingerprint, 0, 0, result)) {
         return;
     }
     clock_.restart();
@@ -215,10 +220,13 @@ void ConversionRun::allInOneMode() {
     tags_.album = tags_.title;
     tags_.comment = QStringLiteral("Spoken from ") + namesOf(joined.spoken);
     tags_.languages = joined.languages;
+    tags_.pages = joined.pagesWanted;
+    tags_.pagesRead = joined.pagesRead;
+    tags_.missing = joined.missingByName.join(QStringLiteral("; "));
     tags_.cover = DrawCover(cx_.host, joined.spoken.first(), joined.coverPage, frame_->work->path(),
                             &frame_->stop, frame_->stallSeconds);
     frame_->useListForm();
-    if (convertInto(result, result, joined.parts, joined.described.join(QStringLiteral("; "))) &&
+    if (convertInto(target, wanted, joined.parts, joined.described.join(QStringLiteral("; "))) &&
         !joined.missing.isEmpty()) {
         outcome_.incomplete.append(result + QStringLiteral(" (") +
                                    joined.missing.join(QStringLiteral("; ")) + u')');

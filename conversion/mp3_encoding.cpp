@@ -25,18 +25,19 @@ ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
                       EncoderArguments(wavFile, mp3File), progress);
 }
 
-void JoinMp3Files(Host& host, const QStringList& files, const QString& result,
-                  const QByteArray& head) {
+namespace {
+
+// Writes the pieces after `head` into `out` and places it with `place`; deletes the pieces.
+void joinInto(Host& host, const QStringList& files, ReplacingFile& out, const QByteArray& head,
+              const std::function<bool()>& place) {
     auto deletePieces = [&] {
         for (const QString& file : files) {
             DeleteFileQuietly(file);
         }
     };
-    // The result appears whole or not at all, and never through a link planted at its name.
-    ReplacingFile out(result);
     const auto fail = [&](const QString& why) {
         deletePieces();
-        throw AppError(why);
+        throw AppError(why, IsPassingErrno(out.errorNumber()));
     };
     if (!out.open() || (!head.isEmpty() && !out.write(head))) {
         fail(out.error());
@@ -55,10 +56,27 @@ void JoinMp3Files(Host& host, const QStringList& files, const QString& result,
             host.pumpEvents();
         }
     }
-    if (!out.commit()) {
+    if (!place()) {
         fail(out.error());
     }
     deletePieces();
+}
+
+}  // namespace
+
+void JoinMp3Files(Host& host, const QStringList& files, const QString& result,
+                  const QByteArray& head) {
+    // The result appears whole or not at all, and never through a link planted at its name.
+    ReplacingFile out(result);
+    joinInto(host, files, out, head, [&out] { return out.commit(); });
+}
+
+QString JoinMp3Files(Host& host, const QStringList& files, const ResultTarget& target,
+                     const QByteArray& head) {
+    ReplacingFile out(target.path);
+    joinInto(host, files, out, head,
+             [&] { return target.replaces ? out.commit() : out.commitNew(target.next); });
+    return out.path();
 }
 
 }  // namespace pv

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "base/run_and_wait.h"
+#include "conversion/result_names.h"
 
 namespace pv {
 
@@ -23,5 +24,8 @@ ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
 // pieces are deleted either way.
 void JoinMp3Files(Host& host, const QStringList& files, const QString& result,
                   const QByteArray& head = QByteArray());
+// The same into a claimed name, replacing only the result's own earlier file; where it went.
+QString JoinMp3Files(Host& host, const QStringList& files, const ResultTarget& target,
+                     const QByteArray& head);
 
 }  // namespace pv

@@ -49,9 +49,9 @@ QString NumberedName(const QString& path, int number) {
     return path.left(cut) + QStringLiteral(" (%1)").arg(number) + path.mid(cut);
 }
 
-QString ResultNames::claim(const QString& wanted, const IsOwn& isOwn) {
+ResultTarget ResultNames::claim(const QString& wanted, const IsOwn& isOwn) {
     const int highest = highestNumberInUse(wanted);
-    QString chosen;
+    ResultTarget target{wanted, QString(), false, [this, wanted] { return nextFree(wanted); }};
     for (int number = 1;; ++number) {
         const QString path = number == 1 ? wanted : NumberedName(wanted, number);
         if (taken_.contains(comparable(path))) {
@@ -59,20 +59,31 @@ QString ResultNames::claim(const QString& wanted, const IsOwn& isOwn) {
         }
         if (NameIsTaken(path)) {
             if (isOwn(path)) {
-                chosen = path;
+                target.path = path;
+                target.replaces = true;
                 break;
             }
             continue;
         }
-        if (chosen.isEmpty()) {
-            chosen = path;  // free; an own result further on is still preferred
+        if (target.path.isEmpty()) {
+            target.path = path;  // free; an own result further on is still preferred
         }
         if (number > highest) {
             break;
         }
     }
-    taken_.insert(comparable(chosen));
-    return chosen;
+    taken_.insert(comparable(target.path));
+    return target;
+}
+
+QString ResultNames::nextFree(const QString& wanted) {
+    for (int number = 2;; ++number) {
+        const QString path = NumberedName(wanted, number);
+        if (!taken_.contains(comparable(path)) && !NameIsTaken(path)) {
+            taken_.insert(comparable(path));
+            return path;
+        }
+    }
 }
 
 }  // namespace pv

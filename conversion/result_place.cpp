@@ -28,24 +28,27 @@ QString absolute(const QString& path) {
 
 }  // namespace
 
-QString ConversionRun::claimResult(ResultNames& names, const QString& wanted, const QString& what) {
+ResultTarget ConversionRun::claimResult(ResultNames& names, const QString& wanted) {
     const QString documentHash = tags_.documentHash;
-    const QString result = names.claim(
+    return names.claim(
         wanted, [&documentHash](const QString& path) { return IsResultOf(path, documentHash); });
-    if (result != wanted) {
-        outcome_.renamed.append(what + QStringLiteral(" -> ") + result);
-    }
-    return result;
 }
 
 bool ConversionRun::alreadyFinished(const QString& result, const QString& fingerprint, int track,
-                                    int trackCount) {
+                                    int trackCount, const QString& what) {
     if (!in_.text.skipFinished() || !IsOpenableFile(result)) {
         return false;
     }
     const FinishedMp3 finished = ReadFinishedMp3(result);
     if (!finished.whole || finished.fingerprint != fingerprint) {
         return false;
+    }
+    tags_.pages = finished.pages;
+    tags_.pagesRead = finished.pagesRead;
+    if (!finished.missing.isEmpty()) {
+        outcome_.incomplete.append(result + QStringLiteral(" (") + finished.missing + u')');
+        outcome_.incompleteKept.append(what);
+        return true;
     }
     // The same audio, numbered as this run lists its document: only the tag is written. A
     // failure is reported by the guard, and the file stays as it was.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +14,12 @@ struct RunOutcome {
     bool stopped = false;  // a stop was requested and the run unwound
     QStringList produced;
     QStringList notProduced;
+    QSet<QString> passing;    // of those, the ones whose failure may pass when tried again
     QStringList incomplete;   // produced, but pages of the document were missing
     QStringList renamed;      // "document -> result" where the name was taken by another
     QStringList alreadyDone;  // results an earlier run finished the same way, left as they were
+    // Documents whose result an earlier run made the same way from part of them: left as it is.
+    QStringList incompleteKept;
     QHash<QString, int> chapters;  // of each result produced or already done
     // Of a result whose outline had entries that got no chapter: why.
     QHash<QString, QString> chaptersLeftOut;

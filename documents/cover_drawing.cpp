@@ -9,6 +9,7 @@
 #include "platform/file_probe.h"
 #include "platform/ocr_program.h"
 #include "platform/program_folder.h"
+#include "platform/work_folder.h"
 
 namespace pv {
 
@@ -17,8 +18,11 @@ QByteArray DrawCover(Host& host, const QString& document, int page, const QStrin
     if (page < 1 || !IsOpenableFile(document)) {
         return {};
     }
-    const QString outputFile = workFolder + QStringLiteral("/cover.jpg");
-    QFile::remove(outputFile);
+    const QString outputFile =
+        NewWorkFile(workFolder, QStringLiteral("cover"), QStringLiteral(".jpg"));
+    if (outputFile.isEmpty()) {
+        return {};
+    }
     WaitProgress wait;
     wait.outputFile = outputFile;
     wait.stallSeconds = stallSeconds > 0 ? std::min(stallSeconds, kCoverSeconds) : kCoverSeconds;

@@ -102,6 +102,15 @@ void AddGivenPaths(DocumentList& documents, Host& host, const QStringList& paths
 
 void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls,
                     const QString& workFolder) {
+    QStringList files;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile() && !IsFolder(url.toLocalFile())) {
+            files.append(url.toLocalFile());
+        }
+    }
+    // A page file of an indirect document is part of it, never a book of its own.
+    QStringList problems;
+    const QStringList kept = LeaveOutIndirectPages(files, host, workFolder, problems);
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) {
             continue;  // a web link is no document
@@ -110,14 +119,22 @@ void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls
         if (IsFolder(path)) {
             // A folder gives its DjVu documents only: no notes, no audio, no page files of an
             // indirect document.
-            for (const QString& document : DjvuDocumentsBelow(path, host, workFolder)) {
+            QStringList notUtf8;
+            for (const QString& document : DjvuDocumentsBelow(path, host, workFolder, &notUtf8)) {
                 if (!skippedByScan(document, FileNamePart(document))) {
                     documents.add(CollapseSeparators(document), path);
                 }
             }
-        } else {
+            for (const QString& name : notUtf8) {
+                problems.append(name + QStringLiteral(" (its name is not valid UTF-8)"));
+            }
+        } else if (kept.contains(path)) {
             documents.add(path);
         }
+    }
+    if (!problems.isEmpty()) {
+        host.message(QStringLiteral("These were not added:\r\n") +
+                     problems.join(QStringLiteral("\r\n")));
     }
 }
 

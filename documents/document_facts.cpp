@@ -7,6 +7,7 @@
 #include "platform/external_tools.h"
 #include "platform/file_probe.h"
 #include "platform/program_folder.h"
+#include "platform/work_folder.h"
 
 namespace pv {
 
@@ -90,8 +91,10 @@ DocumentFacts ReadDocumentFacts(Host& host, const QString& document, const QStri
     if (!IsOpenableFile(document)) {
         return {};
     }
-    const QString outputFile = workFolder + QStringLiteral("/document-facts.txt");
-    QFile::remove(outputFile);
+    const QString outputFile = NewWorkFile(workFolder, QStringLiteral("document-facts"));
+    if (outputFile.isEmpty()) {
+        return {};
+    }
     WaitProgress wait;
     wait.outputFile = outputFile;
     wait.stallSeconds = stallSeconds;

@@ -89,4 +89,44 @@ bool IsUtf8Name(const QByteArray& rawName) {
     return !utf8.hasError();
 }
 
+QString EscapedName(const QByteArray& rawName) {
+    QString text;
+    for (qsizetype i = 0; i < rawName.size();) {
+        // The longest run from here that is valid UTF-8 on its own.
+        qsizetype end = rawName.size();
+        while (end > i && !IsUtf8Name(rawName.mid(i, end - i))) {
+            --end;
+        }
+        if (end > i) {
+            text += QString::fromUtf8(rawName.mid(i, end - i));
+            i = end;
+        } else {
+            text += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(rawName[i]), 2, 16,
+                                                QChar(u'0'));
+            ++i;
+        }
+    }
+    return text;
+}
+
+bool IsDjvuName(const QString& name) {
+    return name.endsWith(QStringLiteral(".djvu"), Qt::CaseInsensitive) ||
+           name.endsWith(QStringLiteral(".djv"), Qt::CaseInsensitive);
+}
+
+QStringList NonUtf8EntriesIn(const QString& folder) {
+    const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+    QList<QByteArray> subfolders;
+    int error = 0;
+    ListSubfolderNames(base.toUtf8(), &subfolders, &error);
+    QStringList found;
+    for (const QByteArray& raw : ListAllNames(base.toUtf8())) {
+        const QString escaped = EscapedName(raw);
+        if (!IsUtf8Name(raw) && (IsDjvuName(escaped) || subfolders.contains(raw))) {
+            found.append(base + escaped);
+        }
+    }
+    return found;
+}
+
 }  // namespace pv

@@ -22,4 +22,14 @@ void AddSubfolders(QStringList& folders, bool recurse, Host& host);
 // allows can, but for bytes that are not UTF-8, which a path in the list cannot hold.
 bool IsUtf8Name(const QByteArray& rawName);
 
+// A name's bytes as text, each byte that is not part of valid UTF-8 as "\xNN".
+QString EscapedName(const QByteArray& rawName);
+
+// Whether a file's name is a DjVu document's: .djvu or .djv, in any case.
+bool IsDjvuName(const QString& name);
+
+// The paths of the DjVu documents and folders in `folder` whose names are not UTF-8, escaped
+// (see EscapedName): they cannot be taken, and are to be named instead of left out silently.
+QStringList NonUtf8EntriesIn(const QString& folder);
+
 }  // namespace pv

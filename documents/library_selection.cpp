@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QtEndian>
 #include <algorithm>
@@ -17,51 +18,98 @@ namespace pv {
 
 namespace {
 
-bool isDjvuName(const QString& name) {
-    return name.endsWith(QStringLiteral(".djvu"), Qt::CaseInsensitive) ||
-           name.endsWith(QStringLiteral(".djv"), Qt::CaseInsensitive);
-}
-
 // A multi-page document's first bytes; an indirect index is one, its page files are not.
 bool isMultiPage(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(16).mid(12, 4) == "DJVM";
 }
 
-// The DjVu documents of one folder, less the page files its indirect documents name.
-QStringList documentsIn(const QString& folder, Host& host, const QString& workFolder) {
-    QStringList found;
-    QSet<QString> components;
-    for (const QString& name : ListFilesInFolder(folder, QStringLiteral("*"))) {
-        if (!isDjvuName(name)) {
-            continue;
-        }
+// Of the DjVu files `names` in one folder: each page file an indirect document among them names,
+// with that document.
+QHash<QString, QString> indirectPagesIn(const QString& folder, const QStringList& names, Host& host,
+                                        const QString& workFolder) {
+    QHash<QString, QString> indexOf;
+    for (const QString& name : names) {
         const QString path = folder + u'/' + name;
-        found.append(path);
         if (isMultiPage(path)) {
             const DocumentFacts facts = ReadDocumentFacts(host, path, workFolder);
             if (facts.type == u"indirect") {
                 for (const DocumentFacts::Page& page : facts.pages) {
-                    components.insert(folder + u'/' + page.id);
+                    indexOf.insert(folder + u'/' + page.id, path);
                 }
             }
         }
     }
-    found.removeIf([&components](const QString& path) { return components.contains(path); });
+    return indexOf;
+}
+
+QStringList djvuFilesIn(const QString& folder) {
+    QStringList names = ListFilesInFolder(folder, QStringLiteral("*"));
+    names.removeIf([](const QString& name) { return !IsDjvuName(name); });
+    return names;
+}
+
+// The DjVu documents of one folder, less the page files its indirect documents name.
+QStringList documentsIn(const QString& folder, Host& host, const QString& workFolder) {
+    const QStringList names = djvuFilesIn(folder);
+    const QHash<QString, QString> pages = indirectPagesIn(folder, names, host, workFolder);
+    QStringList found;
+    for (const QString& name : names) {
+        if (!pages.contains(folder + u'/' + name)) {
+            found.append(folder + u'/' + name);
+        }
+    }
     return found;
 }
 
 }  // namespace
 
-QStringList DjvuDocumentsBelow(const QString& top, Host& host, const QString& workFolder) {
+QStringList DjvuDocumentsBelow(const QString& top, Host& host, const QString& workFolder,
+                               QStringList* notUtf8) {
     QStringList folders{top.endsWith(u'/') ? top : top + u'/'};
     AddSubfolders(folders, true, host);
     QStringList documents;
     for (QString folder : folders) {
+        if (notUtf8 != nullptr) {
+            *notUtf8 += NonUtf8EntriesIn(folder);
+        }
         folder.chop(1);
         documents += documentsIn(folder, host, workFolder);
     }
     return documents;
+}
+
+QStringList LeaveOutIndirectPages(const QStringList& documents, Host& host,
+                                  const QString& workFolder, QStringList& problems) {
+    // A page file is one page, never a multi-page document: only folders that hold a named
+    // single-page file are looked into.
+    QSet<QString> folders;
+    for (const QString& document : documents) {
+        if (IsDjvuName(document) && IsOpenableFile(document) && !isMultiPage(document)) {
+            folders.insert(QFileInfo(document).absolutePath());
+        }
+    }
+    QHash<QString, QString> indexOf;
+    for (const QString& folder : folders) {
+        indexOf.insert(indirectPagesIn(folder, djvuFilesIn(folder), host, workFolder));
+    }
+    if (indexOf.isEmpty()) {
+        return documents;
+    }
+    const QSet<QString> named(documents.cbegin(), documents.cend());
+    QStringList kept;
+    for (const QString& document : documents) {
+        const QString index = indexOf.value(QFileInfo(document).absoluteFilePath());
+        if (index.isEmpty()) {
+            kept.append(document);
+        } else if (!named.contains(index)) {
+            problems.append(document +
+                            QStringLiteral(" (it is a page of the document %1: convert that "
+                                           "instead)")
+                                .arg(index));
+        }
+    }
+    return kept;
 }
 
 namespace {
@@ -134,18 +182,33 @@ LibrarySelection SelectDocuments(const LibraryRequest& request, Host& host,
             named += *listed;
         }
     }
-    QSet<QString> seen;
+    // Every document named before the shares are taken: an indirect document's page files go
+    // whichever share its index falls in.
+    QStringList files;
+    QStringList found;
     for (const QString& name : named) {
         const QString path = QDir::cleanPath(base.absoluteFilePath(name));
-        const QStringList found = request.walk && IsFolder(path)
-                                      ? DjvuDocumentsBelow(path, host, workFolder)
-                                      : QStringList{path};
-        for (const QString& document : found) {
-            const QString relative = RelativeToRoot(document, selection.root);
-            if ((!request.shard || request.shard->takes(relative)) && !seen.contains(document)) {
-                seen.insert(document);
-                selection.documents.append(document);
-            }
+        if (request.walk && IsFolder(path)) {
+            found += DjvuDocumentsBelow(path, host, workFolder, &selection.notUtf8);
+        } else {
+            files.append(path);
+            found.append(path);
+        }
+    }
+    const QStringList kept = LeaveOutIndirectPages(files, host, workFolder, selection.problems);
+    QSet<QString> pages(files.cbegin(), files.cend());
+    for (const QString& document : kept) {
+        pages.remove(document);
+    }
+    QSet<QString> seen;
+    for (const QString& document : found) {
+        const QString relative = RelativeToRoot(document, selection.root);
+        if (pages.contains(document)) {
+            continue;
+        }
+        if ((!request.shard || request.shard->takes(relative)) && !seen.contains(document)) {
+            seen.insert(document);
+            selection.documents.append(document);
         }
     }
     return selection;

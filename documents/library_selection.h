@@ -32,6 +32,7 @@ struct LibrarySelection {
     QStringList documents;  // absolute paths, in a stable order
     QString root;           // absolute; "" when none was given
     QStringList problems;   // what could not be taken, each with why
+    QStringList notUtf8;    // documents and folders found whose names are not UTF-8, escaped
 };
 
 // The documents a request names. A folder gives every DjVu document (.djvu, .djv in any case)
@@ -42,7 +43,15 @@ LibrarySelection SelectDocuments(const LibraryRequest& request, Host& host,
 
 // Every DjVu document below `folder` (.djvu, .djv, in any case), without the page files of an
 // indirect document whose index lies beside them; `workFolder` takes the facts program's output.
-QStringList DjvuDocumentsBelow(const QString& folder, Host& host, const QString& workFolder);
+// `notUtf8`, when given, gets the documents and folders left out for a name that is not UTF-8.
+QStringList DjvuDocumentsBelow(const QString& folder, Host& host, const QString& workFolder,
+                               QStringList* notUtf8 = nullptr);
+
+// `documents` without the page files of an indirect document in the same folder: such a page is
+// part of its document, never a book of its own. One whose document is not in `documents`
+// gets a line in `problems` naming the document to convert instead.
+QStringList LeaveOutIndirectPages(const QStringList& documents, Host& host,
+                                  const QString& workFolder, QStringList& problems);
 
 // `path` relative to `root` ("a/b/book.djvu"); the path itself when it is not below it.
 QString RelativeToRoot(const QString& path, const QString& root);

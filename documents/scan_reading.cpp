@@ -7,6 +7,7 @@
 #include "documents/escape_decoder.h"
 #include "documents/kept_recognition.h"
 #include "platform/external_tools.h"
+#include "platform/work_folder.h"
 
 namespace pv {
 
@@ -24,7 +25,12 @@ ScanSample FirstRecognisedPage(Host& host, const QString& document, const QStrin
     Recognition what{
         document, {}, reading.languages(info), 1, DocumentContentHash(document, facts)};
     // Not named like a check's text file, which may lie beside it.
-    const QString textFile = workFolder + QStringLiteral("/recognised-page.ocr");
+    const QString textFile =
+        NewWorkFile(workFolder, QStringLiteral("recognised-page"), QStringLiteral(".ocr"));
+    if (textFile.isEmpty()) {
+        sample.failure = QStringLiteral("Cannot make a working file in ") + workFolder;
+        return sample;
+    }
     for (const int page : scans.mid(0, kScanPagesTried)) {
         what.pages = {page};
         ++sample.pagesTried;

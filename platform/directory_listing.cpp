@@ -34,4 +34,21 @@ bool ListSubfolderNames(const QByteArray& folder, QList<QByteArray>* names, int*
     return *error == 0;
 }
 
+QList<QByteArray> ListAllNames(const QByteArray& folder) {
+    QList<QByteArray> names;
+    DIR* dir = ::opendir(folder.constData());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") {
+            names.append(name);
+        }
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace pv

@@ -3,6 +3,7 @@
 #include <libdjvu/ddjvuapi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace pv {
@@ -12,6 +13,10 @@ namespace {
 // A damaged document may claim any page size: a side is drawn no longer than this (about a
 // metre at 300 dpi), so one page never takes more than a few hundred megabytes.
 constexpr long kMostSide = 12000;
+// Recognition keeps several copies of a page: above this many pixels (an A3 page at 300 dpi has
+// 17.4 million) a page is drawn at a lower resolution, so a worker stays within a couple of
+// hundred megabytes whatever a page claims to be. Text that large reads as well smaller.
+constexpr double kMostPixels = 24e6;
 
 }  // namespace
 
@@ -120,6 +125,11 @@ bool PageDrawer::draw(int page, int dpi, GreyImage& image) {
     }
     const long longest = std::max(decoded.width, decoded.height) * dpi / decoded.dpi;
     image.dpi = longest > kMostSide ? static_cast<int>(dpi * kMostSide / longest) : dpi;
+    const double pixels = static_cast<double>(decoded.width) * decoded.height * image.dpi *
+                          image.dpi / (static_cast<double>(decoded.dpi) * decoded.dpi);
+    if (pixels > kMostPixels) {
+        image.dpi = std::max(1, static_cast<int>(image.dpi * std::sqrt(kMostPixels / pixels)));
+    }
     image.width = std::max(1, static_cast<int>(decoded.width * image.dpi / decoded.dpi));
     image.height = std::max(1, static_cast<int>(decoded.height * image.dpi / decoded.dpi));
     return render(decoded.page, false, image.width, image.height, image.pixels);

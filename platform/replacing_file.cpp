@@ -45,6 +45,37 @@ QByteArray utf8Prefix(const QByteArray& name, qsizetype bytes) {
     return name.left(end);
 }
 
+// Puts `from` at `to` unless something stands there: 0, or the errno (EEXIST when taken).
+int placeWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return errno;
+    }
+    // The file system cannot rename without replacing: a hard link is made only where nothing
+    // stands, and the temporary name then goes.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) {
+        return errno;
+    }
+    // No hard links either: an empty file claims the name, then is replaced by the result.
+    const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (claim < 0) {
+        return errno;
+    }
+    ::close(claim);
+    if (::rename(from.constData(), to.constData()) != 0) {
+        const int err = errno;
+        ::unlink(to.constData());
+        return err;
+    }
+    return 0;
+}
+
 bool processIsGone(pid_t pid) {
     return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
@@ -96,6 +127,9 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::fail(int err) {
+    if (errno_ == 0) {
+        errno_ = err;
+    }
     if (error_.isEmpty()) {
         error_ = QStringLiteral("Cannot write %1: %2")
                      .arg(path_, QString::fromLocal8Bit(std::strerror(err)));
@@ -146,7 +180,7 @@ bool ReplacingFile::write(const QByteArray& bytes) {
     return fd_ >= 0;
 }
 
-bool ReplacingFile::commit() {
+bool ReplacingFile::close() {
     if (fd_ < 0) {
         return fail(EBADF);
     }
@@ -156,11 +190,36 @@ bool ReplacingFile::commit() {
         return fail(err);
     }
     fd_ = -1;
+    return true;
+}
+
+bool ReplacingFile::commit() {
+    if (!close()) {
+        return false;
+    }
     if (::rename(temporary_.constData(), path_.toUtf8().constData()) != 0) {
         return fail(errno);
     }
     temporary_.clear();
     return true;
+}
+
+bool ReplacingFile::commitNew(const std::function<QString()>& next) {
+    if (!close()) {
+        return false;
+    }
+    for (;;) {
+        const int err = placeWithoutReplacing(temporary_, path_.toUtf8());
+        if (err == 0) {
+            temporary_.clear();
+            return true;
+        }
+        const QString other = err == EEXIST ? next() : QString();
+        if (other.isEmpty()) {
+            return fail(err);
+        }
+        path_ = other;
+    }
 }
 
 }  // namespace pv

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace pv {
 
@@ -21,8 +22,16 @@ class ReplacingFile {
     bool write(const QByteArray& bytes);
     // Flushes, closes and renames into place. False, with error(), when any step failed.
     bool commit();
+    // The same, but never replacing a file: when something stands at the name (another process
+    // may have put it there meanwhile), the file goes to the name `next` gives, and so on. The
+    // claim is atomic on every file system (a hard link where renaming without replacing is
+    // refused, as over NFS). path() then says where it went.
+    bool commitNew(const std::function<QString()>& next);
 
+    const QString& path() const { return path_; }
     const QString& error() const { return error_; }
+    // The errno of the step that failed; 0 when none has.
+    int errorNumber() const { return errno_; }
 
     // The hidden name a file being written to `path` has meanwhile: ".book.mp3.part-HOST-PID-"
     // before six random characters, where HOST stands for this machine and PID for this process.
@@ -34,12 +43,14 @@ class ReplacingFile {
 
   private:
     bool fail(int err);
+    bool close();
     void discard();
 
     QString path_;
     QByteArray temporary_;
     int fd_ = -1;
     QString error_;
+    int errno_ = 0;
 };
 
 }  // namespace pv

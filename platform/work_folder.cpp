@@ -69,6 +69,16 @@ WorkFolder::~WorkFolder() {
     }
 }
 
+QString NewWorkFile(const QString& folder, const QString& stem, const QString& suffix) {
+    QByteArray pattern = (folder + u'/' + stem + QStringLiteral("-XXXXXX") + suffix).toUtf8();
+    const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.toUtf8().size()), O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    ::close(fd);
+    return QString::fromUtf8(pattern);
+}
+
 void RemoveTree(const QString& folder) {
     const QByteArray native = folder.toUtf8();
     removeTreeAt(AT_FDCWD, native.constData());

@@ -26,6 +26,10 @@ class WorkFolder {
     QString error_;
 };
 
+// A new empty file "<folder>/<stem>-XXXXXX<suffix>" made exclusively, so that no other
+// process or thread writes to the same name; "" when it cannot be made.
+QString NewWorkFile(const QString& folder, const QString& stem, const QString& suffix = {});
+
 // Removes the work folders in `privateFolder` whose process is gone. Returns how many.
 int RemoveAbandonedWorkFolders(const QString& privateFolder);
 

@@ -1,8 +1,10 @@
 #include "session/library_options.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <cstdio>
 
 #include "conversion/document_record.h"
@@ -79,24 +81,39 @@ bool MakeOutputFolder(const QCommandLineParser& args, bool quiet) {
     return true;
 }
 
-std::function<void(const DocumentRecord&)> ReportTo(const QString& report, QStringList& failures) {
+std::function<void(const DocumentRecord&)> ReportTo(const QString& report, const QString& shard,
+                                                    QStringList& failures) {
     if (report.isEmpty()) {
         return {};
     }
-    return [appender = LockedAppender(report), &failures](const DocumentRecord& record) mutable {
+    // Made at once, so that a share with nothing to do is told from one that never ran.
+    LockedAppender appender(report);
+    if (!appender.append(QByteArray())) {
+        failures.append(appender.error());
+    }
+    const QString host = QSysInfo::machineHostName();
+    return [appender, host, shard, &failures](const DocumentRecord& given) mutable {
+        DocumentRecord record = given;
+        record.host = host;
+        record.shard = shard;
+        if (!record.result.isEmpty()) {
+            record.result = QFileInfo(record.result).absoluteFilePath();
+        }
         if (!appender.append(RecordLine(record)) && !failures.contains(appender.error())) {
             failures.append(appender.error());
         }
     };
 }
 
-void AddRequestedDocuments(const LibraryRequest& request, Session& session, QStringList& failures) {
+void AddRequestedDocuments(const LibraryRequest& request, Session& session, QStringList& failures,
+                           const std::function<void(const DocumentRecord&)>& report) {
     LibraryRequest named = request;
+    QStringList notUtf8;
     // A name that is not UTF-8 cannot be opened through the decoded text.
-    named.paths.removeIf([&failures](const QString& path) {
+    named.paths.removeIf([&notUtf8](const QString& path) {
         const bool lost = path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path);
         if (lost) {
-            failures.append(path + QStringLiteral(" (its name is not valid UTF-8)"));
+            notUtf8.append(path);
         }
         return lost;
     });
@@ -107,6 +124,22 @@ void AddRequestedDocuments(const LibraryRequest& request, Session& session, QStr
     }
     session.mirrorRoot = selection.root;
     failures += selection.problems;
+    notUtf8 += selection.notUtf8;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QString& name : notUtf8) {
+        const QString reason = QStringLiteral("its name is not valid UTF-8");
+        failures.append(name + QStringLiteral(" (") + reason + u')');
+        if (report) {
+            DocumentRecord record;
+            record.source = name;
+            record.state = QStringLiteral("failed");
+            record.reason = reason;
+            record.failure = QStringLiteral("permanent");
+            record.started = now;
+            record.ended = now;
+            report(record);
+        }
+    }
 }
 
 }  // namespace pv

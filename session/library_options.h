@@ -28,12 +28,16 @@ bool MakeOutputFolder(const QCommandLineParser& args, bool quiet);
 class Session;
 struct DocumentRecord;
 
-// What records each document's outcome as a JSON line in `report` ("" for no report); a line
-// that cannot be written adds its reason to `failures`.
-std::function<void(const DocumentRecord&)> ReportTo(const QString& report, QStringList& failures);
+// What records each document's outcome as a JSON line in `report` ("" for no report), with this
+// machine's name and the share `shard` ("K/N", "" for none); a line that cannot be written adds
+// its reason to `failures`. The file is made at once, also when nothing is recorded in it.
+std::function<void(const DocumentRecord&)> ReportTo(const QString& report, const QString& shard,
+                                                    QStringList& failures);
 
 // Adds the documents the request names to the session's list, and mirrors the request's root
-// below the output folder; `failures` gets what could not be taken, each with why.
-void AddRequestedDocuments(const LibraryRequest& request, Session& session, QStringList& failures);
+// below the output folder; `failures` gets what could not be taken, each with why, and `report`
+// (when set) a record of each name left out because it is not UTF-8.
+void AddRequestedDocuments(const LibraryRequest& request, Session& session, QStringList& failures,
+                           const std::function<void(const DocumentRecord&)>& report = {});
 
 }  // namespace pv

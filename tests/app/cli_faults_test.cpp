@@ -207,7 +207,7 @@ TEST_F(CliFaultTest, AFullDiskIsNamedAsTheReasonAndChangesNoSetting) {
             args.prepend(QStringLiteral("--quiet"));
         }
         const Result r = cli(args, {}, full);
-        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        EXPECT_EQ(r.code, 75) << "a full disk may pass" << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("extracted-part.txt: No space left on device")))
             << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("no text could be extracted")));
@@ -220,7 +220,7 @@ TEST_F(CliFaultTest, AFullDiskIsNamedAsTheReasonAndChangesNoSetting) {
     QFile::remove(path(QStringLiteral("full/filler")));
     writeFile(QStringLiteral("full/filler"), QByteArray(12 * 1024, 'x'));
     const Result output = cli({QStringLiteral("--quiet"), QStringLiteral("-o"), full, book});
-    EXPECT_EQ(output.code, 1);
+    EXPECT_EQ(output.code, 75);
     EXPECT_TRUE(output.err.contains(QStringLiteral("pagevoice-cli: cannot write ") + full +
                                     QStringLiteral("/Joined.mp3: No space left on device\n")))
         << output.err.toStdString();

@@ -205,7 +205,7 @@ TEST_F(FaultTest, EachFaultEndsWholeOrAbsentWithTheRealReason) {
              return QStringList{QStringLiteral("-o"), out,
                                 makeDocument(QStringLiteral("in/book.djvu"), {kShort})};
          },
-         1, "book.djvu (djvutxt made no progress for 5 seconds and was ended)",
+         75, "book.djvu (djvutxt made no progress for 5 seconds and was ended)",
          [this](const Result&) { EXPECT_EQ(outFiles(), QStringList{}); }},
         {"pause counts far out of range in the store",
          [this] {
@@ -367,7 +367,7 @@ TEST_F(FaultTest, AFullDiskGivesNoResultAndSaysWhy) {
     const QString document = makeDocument(QStringLiteral("in/long.djvu"), {page, page});
     // The output folder is full.
     const Result full = cli({QStringLiteral("-o"), small, document});
-    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.code, 75) << "a full disk may pass: a retry is worth it";
     EXPECT_TRUE(full.err.contains(QStringLiteral("No space left on device")))
         << full.err.toStdString();
     EXPECT_EQ(QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -377,7 +377,7 @@ TEST_F(FaultTest, AFullDiskGivesNoResultAndSaysWhy) {
     // The working folder is full.
     extraEnv.insert(QStringLiteral("TEMP"), small);
     const Result work = cli({QStringLiteral("-o"), out, document});
-    EXPECT_EQ(work.code, 1);
+    EXPECT_EQ(work.code, 75);
     EXPECT_TRUE(work.err.contains(QStringLiteral("No space left on device")))
         << work.err.toStdString();
     EXPECT_EQ(outFiles(), QStringList{});

@@ -79,7 +79,9 @@ TEST_F(AudioTagsTest, TheTagReadsBackWithItsChaptersAndTellsAWholeFileFromACutOn
     tags.trackCount = 12;
     tags.fingerprint = QStringLiteral("abc123");
     tags.documentHash = QStringLiteral("0123456789abcdef0123456789abcdef");
-    tags.documentPath = QStringLiteral("/books/livre.djvu");
+    tags.pages = 6;
+    tags.pagesRead = 3;
+    tags.missing = QStringLiteral("3 of 6 pages could not be read");
     tags.chapters = {{QStringLiteral("Pr\u00e9face"), 0, 0}, {QStringLiteral("One"), 1500, 0}};
     tags.lengthMs = 2900;
     ContentHash audio;
@@ -99,7 +101,9 @@ TEST_F(AudioTagsTest, TheTagReadsBackWithItsChaptersAndTellsAWholeFileFromACutOn
     EXPECT_EQ(back.trackCount, 12);
     EXPECT_EQ(back.fingerprint, "abc123");
     EXPECT_EQ(back.documentHash, tags.documentHash);
-    EXPECT_EQ(back.documentPath, tags.documentPath);
+    EXPECT_EQ(back.pages, 6);
+    EXPECT_EQ(back.pagesRead, 3);
+    EXPECT_EQ(back.missing, tags.missing);
     EXPECT_EQ(back.audioHash, tags.audioHash);
     ASSERT_EQ(back.chapters.size(), 2);
     EXPECT_EQ(back.chapters[0].title, QStringLiteral("Pr\u00e9face"));

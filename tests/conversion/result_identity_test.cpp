@@ -162,9 +162,11 @@ TEST_F(ResultIdentityTest, AResultReplacesOnlyItsOwnEarlierResult) {
          {"book.mp3"},
          {},
          [&] {
-             EXPECT_EQ(ReadAudioTags(outFile("book.mp3")).documentPath,
-                       path(caseRoot + "moved/book.djvu"))
-                 << "the path is only noted";
+             QFile mp3(outFile("book.mp3"));
+             ASSERT_TRUE(mp3.open(QIODevice::ReadOnly));
+             const QByteArray bytes = mp3.readAll();
+             EXPECT_FALSE(test::HoldsText(bytes, path(caseRoot)))
+                 << "no folder of the maker's is written into the file";
          }},
         {"a file that is not ours at the name",
          [&] {

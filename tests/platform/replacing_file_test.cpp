@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "support/scratch.h"
 
@@ -34,6 +35,40 @@ TEST_F(ReplacingFileTest, ANameAtTheFileSystemsLimitIsWrittenWholeUnderAShorterH
     ASSERT_TRUE(file.write("whole"));
     ASSERT_TRUE(file.commit()) << file.error().toStdString();
     EXPECT_EQ(entries(folder), QStringList{name});
+}
+
+// A result placed without replacing: a file that appeared at its name meanwhile (another run's)
+// is kept, and the result goes to the next name that is free; a replacing commit still replaces.
+TEST_F(ReplacingFileTest, ANewFileNeverReplacesOneThatAppearedAtItsName) {
+    const QString folder = makeFolder(QStringLiteral("out"));
+    ReplacingFile mine(folder + QStringLiteral("/Joined.mp3"));
+    ASSERT_TRUE(mine.open());
+    ASSERT_TRUE(mine.write("mine"));
+    writeFile(QStringLiteral("out/Joined.mp3"), "theirs, written meanwhile");
+    writeFile(QStringLiteral("out/Joined (2).mp3"), "another's");
+    int asked = 0;
+    ASSERT_TRUE(mine.commitNew([&] {
+        ++asked;
+        return folder + QStringLiteral("/Joined (%1).mp3").arg(asked + 1);
+    })) << mine.error().toStdString();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(mine.path(), folder + QStringLiteral("/Joined (3).mp3"));
+    EXPECT_EQ(readFile(QStringLiteral("out/Joined.mp3")), "theirs, written meanwhile");
+    EXPECT_EQ(readFile(QStringLiteral("out/Joined (2).mp3")), "another's");
+    EXPECT_EQ(readFile(QStringLiteral("out/Joined (3).mp3")), "mine");
+    EXPECT_EQ(entries(folder).size(), 3) << "no temporary file left";
+
+    ReplacingFile again(folder + QStringLiteral("/Joined (3).mp3"));
+    ASSERT_TRUE(again.open());
+    ASSERT_TRUE(again.write("mine, made again"));
+    ASSERT_TRUE(again.commit());
+    EXPECT_EQ(readFile(QStringLiteral("out/Joined (3).mp3")), "mine, made again");
+
+    ReplacingFile nowhere(folder + QStringLiteral("/Joined.mp3"));
+    ASSERT_TRUE(nowhere.open());
+    EXPECT_FALSE(nowhere.commitNew([] { return QString(); })) << "no other name: a failure";
+    EXPECT_EQ(nowhere.errorNumber(), EEXIST);
+    EXPECT_EQ(entries(folder).size(), 3);
 }
 
 TEST_F(ReplacingFileTest, OnlyLeftoversOfGoneWritersOfThisMachineAreRemoved) {

@@ -90,4 +90,16 @@ double Rms(const Audio& audio) {
     return std::sqrt(sum / audio.samples.size());
 }
 
+bool HoldsText(const QByteArray& bytes, const QString& text) {
+    QByteArray little;
+    QByteArray big;
+    for (const QChar c : text) {
+        little.append(static_cast<char>(c.unicode() & 0xFF))
+            .append(static_cast<char>(c.unicode() >> 8));
+        big.append(static_cast<char>(c.unicode() >> 8))
+            .append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    return bytes.contains(text.toUtf8()) || bytes.contains(little) || bytes.contains(big);
+}
+
 }  // namespace pv::test

@@ -19,6 +19,8 @@ struct Audio {
 Audio ReadWav(const QString& path);
 // Decodes an MP3 file with the real encoder's decoder.
 Audio DecodeMp3(const QString& path);
+// Whether `bytes` hold `text` in UTF-8 or UTF-16 of either byte order, as tags write it.
+bool HoldsText(const QByteArray& bytes, const QString& text);
 
 // The longest run of near-silence between the first and the last sound, in seconds.
 double LongestInnerSilence(const Audio& audio);

@@ -1,6 +1,7 @@
 #include "support/scratch.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -113,9 +114,11 @@ QString ScratchTest::makeDocument(const QString& relative, const QStringList& pa
 }
 
 QString ScratchTest::workFile(const QString& name) const {
-    const QDir temp(tempFolder());
-    for (const QString& run : temp.entryList({QStringLiteral("run-*")}, QDir::Dirs)) {
-        const QString file = temp.filePath(run) + u'/' + name;
+    // A process's folder holds a folder for each of its runs.
+    QDirIterator it(tempFolder(), {QStringLiteral("run-*")}, QDir::Dirs,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next() + u'/' + name;
         if (QFileInfo::exists(file)) {
             return file;
         }
