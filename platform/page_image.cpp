@@ -13,10 +13,11 @@ namespace {
 // A damaged document may claim any page size: a side is drawn no longer than this (about a
 // metre at 300 dpi), so one page never takes more than a few hundred megabytes.
 constexpr long kMostSide = 12000;
-// Recognition keeps several copies of a page: above this many pixels (an A3 page at 300 dpi has
-// 17.4 million) a page is drawn at a lower resolution, so a worker stays within a couple of
-// hundred megabytes whatever a page claims to be. Text that large reads as well smaller.
-constexpr double kMostPixels = 24e6;
+// Recognition keeps several copies of a page, about 10 MB a million pixels: above this many (an
+// A4 page at 300 dpi has 8.7 million, A3 17.4) a page is drawn at a lower resolution, so a
+// worker stays under 200 MB whatever a page claims to be. Text on pages that large reads as
+// well at 250 dpi or less.
+constexpr double kMostPixels = 12e6;
 
 }  // namespace
 

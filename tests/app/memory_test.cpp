@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <QFile>
+#include <QProcess>
 #include <vector>
 
 #include "support/scratch.h"
@@ -67,6 +68,37 @@ TEST_F(MemoryTest, ALongBookIsSpokenInBoundedMemory) {
     ASSERT_TRUE(WIFEXITED(peak.status) && WEXITSTATUS(peak.status) == 0) << peak.status;
     ASSERT_TRUE(QFile::exists(out + QStringLiteral("/test014C.mp3")));
     EXPECT_LT(peak.kilobytes, 64 * 1024) << "kilobytes at the peak";
+}
+
+// A scan that claims to be huge (20000 pixels a side at the resolution it is read at) is read
+// in bounded memory: the recognition program draws it smaller, and a worker stays under 200 MB.
+TEST_F(MemoryTest, AHugeScannedPageIsReadInBoundedMemory) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' shadow memory says nothing about the program's own";
+#endif
+    // 5000 pixels a side at 75 dpi: 20000 at the 300 dpi pages are recognised at.
+    constexpr int kSide = 5000;
+    QByteArray pbm = "P4\n" + QByteArray::number(kSide) + ' ' + QByteArray::number(kSide) + '\n';
+    QByteArray row(kSide / 8, '\0');
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < row.size(); ++x) {
+            row[x] = (y / 20) % 10 == 0 && x % 5 != 0 ? '\xff' : '\0';  // bands of ink
+        }
+        pbm += row;
+    }
+    const QString image = writeFile(QStringLiteral("huge.pbm"), pbm);
+    const QString document = path(QStringLiteral("huge.djvu"));
+    QProcess encode;
+    encode.start(QStringLiteral("cjb2"),
+                 {QStringLiteral("-dpi"), QStringLiteral("75"), image, document});
+    ASSERT_TRUE(encode.waitForFinished(120000));
+    ASSERT_EQ(encode.exitCode(), 0);
+    const Peak peak =
+        RunMeasured({test::BuildDir() + QStringLiteral("/pagevoice-ocr"), document,
+                     QStringLiteral("--pages"), QStringLiteral("1"), QStringLiteral("--languages"),
+                     QStringLiteral("eng+deu+rus"), QStringLiteral("--jobs"), QStringLiteral("1")});
+    ASSERT_TRUE(WIFEXITED(peak.status) && WEXITSTATUS(peak.status) == 0) << peak.status;
+    EXPECT_LT(peak.kilobytes, 200 * 1024) << "kilobytes at the peak";
 }
 
 }  // namespace
