@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -32,6 +33,7 @@
 #include "platform/cpu_share.h"
 #include "platform/external_tools.h"
 #include "platform/file_probe.h"
+#include "platform/ocr_cache.h"
 #include "platform/work_folder.h"
 #include "speech/speech_slider.h"
 #include "text/text_chunker.h"
@@ -111,6 +113,7 @@ RunOutcome ConversionRun::run(const std::function<void()>& body, bool announce) 
                                                         in_.rate.value(), in_.text.evenLoudness()});
         try {
             proc.step([&] { cx_.state.setHourglass(true); });
+            proc.step([&] { tellWhenTheCacheIsOff(); });
             proc.step(body);
         } catch (const RunStopped&) {
             outcome_.stopped = true;
@@ -122,6 +125,18 @@ RunOutcome ConversionRun::run(const std::function<void()>& body, bool announce) 
     reading_.reset();
     frame_.reset();
     return outcome_;
+}
+
+void ConversionRun::tellWhenTheCacheIsOff() {
+    const QString cache = OcrCache::UserCacheFolder();
+    QDir().mkpath(cache);
+    const QString why = NoRoomIn(cache);
+    if (!why.isEmpty()) {
+        cx_.host.message(QStringLiteral("The cache folder %1 cannot be written (%2): in this run "
+                                        "an interrupted conversion cannot go on where it "
+                                        "stopped, and recognised pages are not kept.")
+                             .arg(cache, why));
+    }
 }
 
 bool ConversionRun::refused() {

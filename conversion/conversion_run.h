@@ -90,6 +90,8 @@ class ConversionRun {
     // the final message only when `announce`.
     RunOutcome run(const std::function<void()>& body, bool announce);
     bool refused();
+    // Says once when the cache cannot be written: nothing is kept for a later run.
+    void tellWhenTheCacheIsOff();
     // Shows document `row` on the bar; false when the document is gone.
     bool beginDocument(int row, const QString& document, bool repaint);
     // Reads and shapes one document into `text`, the chapters marked; `contentHash` is the

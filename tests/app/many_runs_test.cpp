@@ -291,5 +291,18 @@ TEST_F(ManyRunsTest, EachWrongResultIsToldAndNeverASuccess) {
     }
 }
 
+// A cache that cannot be written is said once: the book is still made, but nothing is kept.
+TEST_F(ManyRunsTest, ACacheThatCannotBeWrittenIsSaidOnce) {
+    const QString book = makeDocument(QStringLiteral("in/book.djvu"),
+                                      {QStringLiteral("A short book about the sea.")});
+    writeFile(QStringLiteral("not-a-folder"), "x");
+    qputenv("XDG_CACHE_HOME", path(QStringLiteral("not-a-folder/cache")).toUtf8());
+    const Result r = cli({QStringLiteral("-o"), makeFolder(QStringLiteral("out")), book});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("cannot be written")), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot go on where it stopped")));
+    EXPECT_GT(test::DecodeMp3(path(QStringLiteral("out/book.mp3"))).seconds(), 1.0);
+}
+
 }  // namespace
 }  // namespace pv
