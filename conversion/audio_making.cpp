@@ -63,7 +63,8 @@ AudioMaking::AudioMaking(RunFrame& frame, SpeechEngine& engine, const AudioSetti
     : frame_(frame),
       engine_(engine),
       settings_(settings),
-      calibration_({settings.volume, LimiterCeiling(), kSampleRate}) {}
+      calibration_({settings.volume, LimiterCeiling(), kSampleRate},
+                   KeptAudio::Folder(OcrCache::UserCacheFolder())) {}
 
 QString AudioMaking::cut(const QList<SpokenPart>& parts, QList<Piece>& pieces) {
     Procedure& proc = *frame_.proc;
@@ -134,7 +135,9 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, Kept
     segmenting.marked = [&](int mark, int index, qint64 sample) {
         ledger.marked(piece, index, mp3Of(piece, index), {mark, sample});
     };
-    segmenting.ends = [&](int index, qint64 textEnd) { ledger.ends(mp3Of(piece, index), textEnd); };
+    segmenting.ends = [&](int index, qint64 textEnd, bool resumable) {
+        ledger.ends(mp3Of(piece, index), textEnd, resumable);
+    };
     // Memory stays bounded: the engine waits while many segments wait for an encoder.
     segmenting.mayGoOn = [&encoder, this] { return encoder.waiting() < frame_.jobs; };
     // A segment that failed to encode ends the document: its audio could never be whole.

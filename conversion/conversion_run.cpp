@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -33,7 +32,6 @@
 #include "platform/cpu_share.h"
 #include "platform/external_tools.h"
 #include "platform/file_probe.h"
-#include "platform/ocr_cache.h"
 #include "platform/work_folder.h"
 #include "speech/speech_slider.h"
 #include "text/text_chunker.h"
@@ -42,8 +40,6 @@ namespace pv {
 
 namespace {
 
-const QString kNoFiles = QStringLiteral("No files added.");
-const QString kNoFolder = QStringLiteral("Folder does not exist. Please select another folder.");
 const QString kVanished = QStringLiteral("the file is missing or cannot be read");
 const QString kNotEncoded = QStringLiteral("the encoder wrote no MP3 file");
 
@@ -125,46 +121,6 @@ RunOutcome ConversionRun::run(const std::function<void()>& body, bool announce) 
     reading_.reset();
     frame_.reset();
     return outcome_;
-}
-
-void ConversionRun::tellWhenTheCacheIsOff() {
-    const QString cache = OcrCache::UserCacheFolder();
-    QDir().mkpath(cache);
-    const QString why = NoRoomIn(cache);
-    if (!why.isEmpty()) {
-        cx_.host.message(QStringLiteral("The cache folder %1 cannot be written (%2): in this run "
-                                        "an interrupted conversion cannot go on where it "
-                                        "stopped, and recognised pages are not kept.")
-                             .arg(cache, why));
-    }
-}
-
-bool ConversionRun::refused() {
-    const auto refuseWhen = [&](bool refuse, const QString& message) {
-        if (refuse) {
-            cx_.host.message(message);
-        }
-        return refuse;
-    };
-    Procedure& proc = *frame_->proc;
-    bool refuse = false;
-    proc.step([&] { refuse = refuseWhen(in_.documents.count() == 0, kNoFiles); });
-    if (!refuse) {
-        proc.step([&] {
-            refuse = refuseWhen(in_.output.selected(OutputOptions::ToFolder) &&
-                                    !IsFolder(in_.output.outputFolder()),
-                                kNoFolder);
-        });
-    }
-    if (!refuse) {
-        proc.step([&] {
-            const QString missing = MissingToolsMessage();
-            const WorkFolder& work = *frame_->work;
-            refuse =
-                refuseWhen(!missing.isEmpty(), missing) || refuseWhen(!work.ok(), work.error());
-        });
-    }
-    return refuse;
 }
 
 bool ConversionRun::beginDocument(int row, const QString& document, bool repaint) {

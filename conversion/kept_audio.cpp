@@ -11,7 +11,7 @@ namespace pv {
 
 namespace {
 
-const QByteArray kKeyStart = QByteArrayLiteral("pagevoice kept audio 1\n");
+const QByteArray kKeyStart = QByteArrayLiteral("pagevoice kept audio 2\n");
 const QString kResumeFolder = QStringLiteral("/resume");
 // A segment is 20 seconds of audio; a bigger MP3 in a record is damage.
 constexpr int kLargestSegment = 16 << 20;
@@ -27,11 +27,15 @@ QByteArray recordOf(const KeptSegment& segment, const QByteArray& mp3) {
     for (const SegmentMark& mark : segment.marks) {
         out << qint32(mark.mark) << qint64(mark.sample);
     }
-    out << mp3;
+    out << mp3 << qint32(segment.resumable ? 1 : 0);
     return record;
 }
 
 }  // namespace
+
+QString KeptAudio::Folder(const QString& cacheFolder) {
+    return cacheFolder + kResumeFolder;
+}
 
 void KeptAudio::ClearAll(const QString& cacheFolder) {
     RecordJournal::Trim(cacheFolder + kResumeFolder, 0, 0);
@@ -65,15 +69,24 @@ void KeptAudio::restore(const std::function<QString(int, int)>& mp3Of,
         return;
     }
     keeping_ = true;
+    // Segments after the last one speaking may go on from are spoken again.
+    QList<KeptSegment> pending;
+    qint64 goesOnFrom = journal_.readEnd();
     while (const std::optional<QByteArray> record = journal_.next()) {
         KeptSegment segment;
         if (!restoreSegment(*record, mp3Of, segment)) {
-            // Later segments would follow one this run does not have.
-            keeping_ = false;
-            return;
+            break;
         }
-        kept(segment);
+        pending.append(segment);
+        if (segment.resumable) {
+            for (const KeptSegment& whole : std::as_const(pending)) {
+                kept(whole);
+            }
+            pending.clear();
+            goesOnFrom = journal_.readEnd();
+        }
     }
+    journal_.dropAfter(goesOnFrom);
 }
 
 bool KeptAudio::restoreSegment(const QByteArray& record,
@@ -96,10 +109,12 @@ bool KeptAudio::restoreSegment(const QByteArray& record,
         segment.marks.append({mark, sample});
     }
     QByteArray mp3;
-    in >> mp3;
+    qint32 resumable = 0;
+    in >> mp3 >> resumable;
     if (in.status() != QDataStream::Ok || mp3.size() > kLargestSegment) {
         return false;
     }
+    segment.resumable = resumable != 0;
     QFile file(segment.encoded.mp3);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(mp3) == mp3.size();
 }

@@ -25,6 +25,9 @@ struct KeptSegment {
     qint64 textEnd = 0;
     EncodedSegment encoded;  // its MP3 file, whole
     QList<SegmentMark> marks;
+    // Speaking may go on from its end as if it never stopped (see Segmenting::ends); a run goes
+    // on only from such a segment, and drops the kept ones after the last of them.
+    bool resumable = true;
 };
 
 // The finished audio of a result being made, kept in the user's cache folder so that a run ended
@@ -55,6 +58,9 @@ class KeptAudio {
     void done();
     // Removes every journal in `cacheFolder` but those a run holds.
     static void ClearAll(const QString& cacheFolder);
+    // The folder below `cacheFolder` the journals are in; what else is kept for a later run of
+    // the same text lies there too, trimmed and cleared with them.
+    static QString Folder(const QString& cacheFolder);
 
   private:
     bool restoreSegment(const QByteArray& record, const std::function<QString(int, int)>& mp3Of,

@@ -1,5 +1,6 @@
 #include "conversion/loudness_calibration.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,9 @@
 #include "base/file_utils.h"
 #include "conversion/peak_limiter.h"
 #include "conversion/speech_to_wav.h"
+#include "platform/content_hash.h"
 #include "platform/loudness_meter.h"
+#include "platform/replacing_file.h"
 #include "speech/even_loudness.h"
 
 namespace pv {
@@ -53,6 +56,20 @@ QByteArray LoudnessCalibration::Sample(const QString& pieceFile) {
     return text;
 }
 
+QString LoudnessCalibration::keptFile(const SpeakSettings& voice, const QByteArray& sample) const {
+    ContentHash hash;
+    hash.add(QStringLiteral("pagevoice gain 1\n%1 %2 %3\n%4 %5 %6\n")
+                 .arg(voice.voice.text())
+                 .arg(voice.volume)
+                 .arg(voice.rate)
+                 .arg(aim_.volume)
+                 .arg(aim_.ceiling, 0, 'g', 17)
+                 .arg(aim_.sampleRate)
+                 .toUtf8());
+    hash.add(sample);
+    return keptIn_ + u'/' + hash.hex() + QStringLiteral(".gain");
+}
+
 double LoudnessCalibration::gainFor(Host& host, SpeechEngine& engine, const SpeakSettings& voice,
                                     const QString& pieceFile, const QString& scratchText,
                                     const StopRequest* stop) {
@@ -62,9 +79,35 @@ double LoudnessCalibration::gainFor(Host& host, SpeechEngine& engine, const Spea
     if (known != gains_.constEnd()) {
         return *known;
     }
+    const QByteArray sample = Sample(pieceFile);
+    const QString kept = keptIn_.isEmpty() ? QString() : keptFile(voice, sample);
+    QFile keptGain(kept);
+    bool read = false;
+    double gain = keptGain.open(QIODevice::ReadOnly) ? keptGain.read(64).toDouble(&read) : 0;
+    if (!read || !std::isfinite(gain) || gain < 0) {
+        const std::optional<double> measured =
+            measure(host, engine, voice, sample, scratchText, stop);
+        // The book's own speaking says why the voice failed; the aim's gain until then.
+        gain = measured.value_or(EvenLoudnessGain(kTargetLufs, aim_.volume));
+        if (measured && !kept.isEmpty() && QDir().mkpath(keptIn_)) {
+            ReplacingFile out(kept);
+            if (out.open() && out.write(QByteArray::number(gain, 'g', 17))) {
+                out.commit();
+            }
+        }
+    }
+    gains_.insert(key, gain);
+    return gain;
+}
+
+std::optional<double> LoudnessCalibration::measure(Host& host, SpeechEngine& engine,
+                                                   const SpeakSettings& voice,
+                                                   const QByteArray& sample,
+                                                   const QString& scratchText,
+                                                   const StopRequest* stop) {
     QFile text(scratchText);
-    if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        text.write(Sample(pieceFile)) < 0 || !text.flush()) {
+    if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate) || text.write(sample) < 0 ||
+        !text.flush()) {
         throw AppError::cannotWrite(scratchText, text.errorString());
     }
     text.close();
@@ -76,7 +119,7 @@ double LoudnessCalibration::gainFor(Host& host, SpeechEngine& engine, const Spea
     const QString failure = SpeakToSegments(host, engine, scratchText, voice, whole, stop);
     DeleteFileQuietly(scratchText);
     if (!failure.isEmpty()) {
-        return EvenLoudnessGain(kTargetLufs, aim_.volume);  // the book's own speaking says why
+        return std::nullopt;
     }
     double gain = EvenLoudnessGain(Loudness(spoken, aim_.sampleRate), aim_.volume);
     // The limiter takes off a little of the loudness, more for a voice with sharper peaks: what
@@ -92,7 +135,6 @@ double LoudnessCalibration::gainFor(Host& host, SpeechEngine& engine, const Spea
             gain *= std::pow(10.0, std::clamp(shortBy, -kMostCorrectionDb, kMostCorrectionDb) / 20);
         }
     }
-    gains_.insert(key, gain);
     return gain;
 }
 

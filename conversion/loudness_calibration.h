@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 
 #include "platform/speech_engine.h"
 
@@ -24,7 +25,10 @@ class LoudnessCalibration {
         double ceiling = 1.0;
         int sampleRate = 22050;
     };
-    explicit LoudnessCalibration(const Aim& aim) : aim_(aim) {}
+    // `keptIn`: a folder where each gain measured is kept for later runs of the same text, so
+    // that a conversion started again goes straight to speaking ("" keeps none).
+    explicit LoudnessCalibration(const Aim& aim, QString keptIn = {})
+        : aim_(aim), keptIn_(std::move(keptIn)) {}
 
     // The gain that brings speech of `voice` to the loudness aimed at once it is limited,
     // measured on a sample of `pieceFile` (a piece ready for the engine) when the voice and
@@ -37,7 +41,14 @@ class LoudnessCalibration {
     static QByteArray Sample(const QString& pieceFile);
 
   private:
+    QString keptFile(const SpeakSettings& voice, const QByteArray& sample) const;
+    // Nothing when the voice could not speak the sample.
+    std::optional<double> measure(Host& host, SpeechEngine& engine, const SpeakSettings& voice,
+                                  const QByteArray& sample, const QString& scratchText,
+                                  const StopRequest* stop);
+
     Aim aim_;
+    QString keptIn_;
     QHash<QString, double> gains_;  // by voice and rate
 };
 

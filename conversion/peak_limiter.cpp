@@ -50,6 +50,18 @@ PeakLimiter::PeakLimiter(double gain, double ceiling, int sampleRate)
     }
 }
 
+void PeakLimiter::restart(std::vector<short>& out) {
+    flush(out);
+    buffer_.assign(kHistory, 0.0f);
+    given_ = kHistory;
+    allowedUpTo_ = kHistory;
+    window_.clear();
+    started_ = false;
+    envelope_ = 1.0;
+    recent_.assign(static_cast<std::size_t>(lookAhead_), 1.0);
+    recentSum_ = lookAhead_;
+}
+
 double PeakLimiter::allowedGain(std::size_t at) const {
     const float* taps = buffer_.data() + at - kHistory;
     double peak = std::abs(buffer_[at]);

@@ -19,6 +19,9 @@ class PeakLimiter {
     void add(const short* samples, int count, std::vector<short>& out);
     // Appends everything still held, as if silence followed; the gain's state carries on.
     void flush(std::vector<short>& out);
+    // Flushes, then starts again as a new limiter would: where a segment of a result starts, so
+    // that a run going on from a kept segment limits the rest as an uninterrupted run does.
+    void restart(std::vector<short>& out);
 
     static constexpr int kPhases = 4;  // estimates between samples
     static constexpr int kTaps = 8;    // samples each estimate is drawn from

@@ -32,8 +32,10 @@ void SegmentLedger::marked(int piece, int index, const QString& mp3, SegmentMark
     spoken.marks.append(mark);
 }
 
-void SegmentLedger::ends(const QString& mp3, qint64 textEnd) {
-    spoken_[mp3].textEnd = textEnd;
+void SegmentLedger::ends(const QString& mp3, qint64 textEnd, bool resumable) {
+    Spoken& spoken = spoken_[mp3];
+    spoken.textEnd = textEnd;
+    spoken.resumable = resumable;
 }
 
 void SegmentLedger::added(int piece, int index, const QString& mp3) {
@@ -47,7 +49,8 @@ void SegmentLedger::encoded(const EncodedSegment& segment) {
     encoded_.insert(segment.mp3, segment);
     const Spoken spoken = spoken_.take(segment.mp3);
     if (kept_ != nullptr) {
-        kept_->keep({spoken.piece, spoken.index, spoken.textEnd, segment, spoken.marks});
+        kept_->keep(
+            {spoken.piece, spoken.index, spoken.textEnd, segment, spoken.marks, spoken.resumable});
     }
 }
 

@@ -32,7 +32,7 @@ class SegmentLedger {
 
     // What the speaking of piece `piece` reports of its segment `index`, as it goes.
     void marked(int piece, int index, const QString& mp3, SegmentMark mark);
-    void ends(const QString& mp3, qint64 textEnd);
+    void ends(const QString& mp3, qint64 textEnd, bool resumable);
     void added(int piece, int index, const QString& mp3);
     // An encoded segment, in the order they were added: kept for a later run.
     void encoded(const EncodedSegment& segment);
@@ -46,6 +46,7 @@ class SegmentLedger {
         int index = 0;
         qint64 textEnd = -1;
         QList<SegmentMark> marks;
+        bool resumable = false;
     };
     ChapterClock& clock_;
     KeptAudio* kept_;

@@ -73,23 +73,34 @@ class PieceReader {
         }
     }
     qint64 spokenEnd() const { return spokenEnd_; }
+    // Each chunk is cut from the block of text that starts where it does, whatever came before,
+    // so a run that goes on from a chunk's start cuts every later chunk as an uninterrupted run
+    // does, and speaks the same audio.
     bool next(QString& chunk) {
+        qsizetype window = kReadBlock;
         while (true) {
-            if (!file_.atEnd()) {
-                pending_ += file_.read(kReadBlock);
+            while (pending_.size() < window && !file_.atEnd()) {
+                const QByteArray block = file_.read(window - pending_.size());
+                if (block.isEmpty()) {
+                    break;
+                }
+                pending_ += block;
             }
             if (pending_.isEmpty()) {
                 return false;
             }
-            qsizetype cut = file_.atEnd() ? pending_.size() : sentenceEnd(pending_);
+            const QByteArray block = pending_.left(window);
+            const bool last = file_.atEnd() && pending_.size() <= window;
+            qsizetype cut = last ? block.size() : sentenceEnd(block);
             if (cut <= 0) {
-                cut = pending_.lastIndexOf(' ') + 1;
+                cut = block.lastIndexOf(' ') + 1;
             }
             if (cut <= 0) {
-                if (pending_.size() < 4 * kReadBlock) {
-                    continue;  // one very long word: read on
+                if (window < 4 * kReadBlock && !file_.atEnd()) {
+                    window += kReadBlock;  // one very long word: read on
+                    continue;
                 }
-                cut = pending_.size();
+                cut = block.size();
             }
             cut = firstMarkAfterStart(pending_, cut);
             chunk = QString::fromUtf8(pending_.constData(), cut);
@@ -129,10 +140,11 @@ class SegmentMailbox {
         int index;
         std::vector<short> samples;
         qint64 textEnd;
+        bool resumable;
     };
-    void post(int index, std::vector<short>&& samples, qint64 textEnd) {
+    void post(int index, std::vector<short>&& samples, qint64 textEnd, bool resumable) {
         const std::lock_guard lock(mutex_);
-        segments_.push_back({index, std::move(samples), textEnd});
+        segments_.push_back({index, std::move(samples), textEnd, resumable});
         undelivered_ = static_cast<int>(segments_.size());
     }
     // Segments posted and not yet handed on: they count against the run's bound on memory.
@@ -158,7 +170,7 @@ class SegmentMailbox {
         }
         for (Finished& segment : segments) {
             if (segmenting.ends) {
-                segmenting.ends(segment.index, segment.textEnd);
+                segmenting.ends(segment.index, segment.textEnd, segment.resumable);
             }
             if (segmenting.done) {
                 segmenting.done(segment.index, std::move(segment.samples));
@@ -194,6 +206,80 @@ struct OpenSegment {
 
 }  // namespace
 
+namespace {
+
+// Cuts the engine's audio into segments and posts them, on the engine's thread. A segment ends
+// between two chunks, counted in audio, so the cuts fall in the same places at every run; it also
+// ends where a group of chunks does, a point a later run may go on from: the rest starts in a
+// fresh speaker and limiter, so it sounds as in an uninterrupted run.
+class SegmentCutter {
+  public:
+    SegmentCutter(const Segmenting& segmenting, SegmentMailbox& mailbox, PieceReader& reader,
+                  std::function<bool()> stopped)
+        : segmenting_(segmenting),
+          mailbox_(mailbox),
+          reader_(reader),
+          stopped_(std::move(stopped)) {
+        open_.index = segmenting.firstIndex;
+    }
+    bool add(const short* samples, int count) {
+        if (segmenting_.limiter != nullptr) {
+            segmenting_.limiter->add(samples, count, open_.samples);
+        } else {
+            open_.samples.insert(open_.samples.end(), samples, samples + count);
+        }
+        return !stopped_();
+    }
+    void mark(int mark, qint64 sample) {
+        mailbox_.post({mark, open_.index, std::max<qint64>(0, sample - before_)});
+    }
+    void chunkSpoken(bool endsGroup) {
+        if (segmenting_.limiter != nullptr) {
+            if (endsGroup) {
+                segmenting_.limiter->restart(open_.samples);
+            } else {
+                segmenting_.limiter->flush(open_.samples);
+            }
+        }
+        reader_.chunkSpoken();
+        const auto size = static_cast<qint64>(open_.samples.size());
+        const bool whole = segmenting_.samplesPerSegment <= 0;  // one segment for the piece
+        if (size == 0 || whole || (!endsGroup && size < segmenting_.samplesPerSegment)) {
+            return;
+        }
+        // Holds the engine while too many segments wait for an encoder, or for this thread to
+        // hand them on: a speaker's whole group of audio arrives at once.
+        while ((mailbox_.undelivered() > 0 || (segmenting_.mayGoOn && !segmenting_.mayGoOn())) &&
+               !stopped_()) {
+            std::this_thread::sleep_for(kPumpInterval);
+        }
+        before_ += size;
+        mailbox_.post(open_.index++, std::move(open_.samples), reader_.spokenEnd(), endsGroup);
+        open_.samples = {};
+        open_.samples.reserve(static_cast<std::size_t>(segmenting_.samplesPerSegment));
+    }
+    // The last segment, once the engine is done: `textEnd` -1 when it may end within a chunk.
+    void finish(qint64 textEnd) {
+        if (segmenting_.limiter != nullptr) {
+            segmenting_.limiter->flush(open_.samples);
+        }
+        // The text ended just as a segment did: no segment of silence to encode.
+        if (open_.index == segmenting_.firstIndex || !open_.samples.empty()) {
+            mailbox_.post(open_.index, std::move(open_.samples), textEnd, textEnd >= 0);
+        }
+    }
+
+  private:
+    const Segmenting& segmenting_;
+    SegmentMailbox& mailbox_;
+    PieceReader& reader_;
+    std::function<bool()> stopped_;
+    OpenSegment open_;
+    qint64 before_ = 0;  // samples of the call in segments already posted
+};
+
+}  // namespace
+
 QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFile,
                         const SpeakSettings& settings, const Segmenting& segmenting,
                         const StopRequest* stop) {
@@ -207,48 +293,18 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     host.pumpEvents();
 
     SegmentMailbox mailbox;
-    OpenSegment open;
-    open.index = segmenting.firstIndex;
     std::atomic<qint64> given{segmenting.startByte};
     PieceReader reader(piece, given);
     const auto stopped = [stop, &segmenting] {
         return (stop != nullptr && stop->requested()) || (segmenting.failed && segmenting.failed());
     };
+    SegmentCutter cutter(segmenting, mailbox, reader, stopped);
     SpeechOutput output;
-    output.samples = [&](const short* samples, int count) {
-        if (segmenting.limiter != nullptr) {
-            segmenting.limiter->add(samples, count, open.samples);
-        } else {
-            open.samples.insert(open.samples.end(), samples, samples + count);
-        }
-        return !stopped();
+    output.samples = [&cutter](const short* samples, int count) {
+        return cutter.add(samples, count);
     };
-    qint64 before = 0;  // samples of the call in segments already posted
-    output.marks = [&](int mark, qint64 sample) {
-        mailbox.post({mark, open.index, std::max<qint64>(0, sample - before)});
-    };
-    // A segment ends between two chunks, counted in audio, so the cuts fall in the same places
-    // at every run.
-    output.chunkSpoken = [&] {
-        if (segmenting.limiter != nullptr) {
-            segmenting.limiter->flush(open.samples);
-        }
-        reader.chunkSpoken();
-        const auto size = static_cast<qint64>(open.samples.size());
-        if (segmenting.samplesPerSegment <= 0 || size < segmenting.samplesPerSegment) {
-            return;
-        }
-        // Holds the engine while too many segments wait for an encoder, or for this thread to
-        // hand them on: a speaker's whole group of audio arrives at once.
-        while ((mailbox.undelivered() > 0 || (segmenting.mayGoOn && !segmenting.mayGoOn())) &&
-               !stopped()) {
-            std::this_thread::sleep_for(kPumpInterval);
-        }
-        before += size;
-        mailbox.post(open.index++, std::move(open.samples), reader.spokenEnd());
-        open.samples = {};
-        open.samples.reserve(static_cast<std::size_t>(segmenting.samplesPerSegment));
-    };
+    output.marks = [&cutter](int mark, qint64 sample) { cutter.mark(mark, sample); };
+    output.chunkSpoken = [&cutter](bool endsGroup) { cutter.chunkSpoken(endsGroup); };
     output.stopped = stopped;
     auto spoken = std::async(std::launch::async, [&] {
         engine.speak(
@@ -273,15 +329,8 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     if (failure.isEmpty() && !readable) {
         failure = proc.lastFailure();
     }
-    if (segmenting.limiter != nullptr) {
-        segmenting.limiter->flush(open.samples);
-    }
-    // The text ended just as a segment did: no segment of silence to encode.
-    if (open.index == segmenting.firstIndex || !open.samples.empty()) {
-        const qint64 textEnd = failure.isEmpty() && !stopped() ? reader.spokenEnd() : -1;
-        mailbox.post(open.index, std::move(open.samples), textEnd);
-        mailbox.deliver(segmenting);
-    }
+    cutter.finish(failure.isEmpty() && !stopped() ? reader.spokenEnd() : -1);
+    mailbox.deliver(segmenting);
     return failure;
 }
 

@@ -16,8 +16,8 @@ class StopRequest;
 QString VoiceAdvice(const QString& engineDescription);
 
 // How a piece's audio is cut into segments, so that encoders can work on the first while the
-// engine speaks the next. A segment ends only between two chunks of text, counted in audio, so a
-// cut falls in a pause and in the same place at every run.
+// engine speaks the next. A segment ends only between two chunks of text, counted in audio, and
+// where a group of chunks ends, so a cut falls in a pause and in the same place at every run.
 struct Segmenting {
     qint64 samplesPerSegment = 0;  // 0: the whole piece in one segment
     // A segment's samples, complete (this thread). The first segment is given even when empty.
@@ -40,8 +40,9 @@ struct Segmenting {
     qint64 startByte = 0;
     int firstIndex = 0;
     // The text a segment's audio ends at, in bytes of the piece, given just before the segment;
-    // -1 when its audio may end within a chunk (speaking failed or was ended).
-    std::function<void(int index, qint64 textEnd)> ends;
+    // -1 when its audio may end within a chunk (speaking failed or was ended). `resumable`: it
+    // ends a group of chunks, so speaking may go on from there as if it never stopped.
+    std::function<void(int index, qint64 textEnd, bool resumable)> ends;
 };
 
 // Speaks one piece file into segments of 22,050 Hz 16-bit mono samples with the given voice,

@@ -154,6 +154,13 @@ bool RecordJournal::append(const QByteArray& record) {
     return true;
 }
 
+void RecordJournal::dropAfter(qint64 end) {
+    if (end >= 0 && end <= soundEnd_) {
+        soundEnd_ = end;
+        cut_ = false;
+    }
+}
+
 bool RecordJournal::clear() {
     if (fd_ < 0 || ::ftruncate(fd_, 0) != 0) {
         return false;

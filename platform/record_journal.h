@@ -28,6 +28,10 @@ class RecordJournal {
     bool append(const QByteArray& record);
     // Drops every record.
     bool clear();
+    // Where the records read so far end; dropAfter(it) makes the next append() cut the file there,
+    // dropping the records read after it.
+    qint64 readEnd() const { return soundEnd_; }
+    void dropAfter(qint64 end);
     // Closes and deletes the file.
     void remove();
     const QString& path() const { return path_; }

@@ -54,7 +54,8 @@ void SpeakerGroups::remove(Group& group) {
 
 void SpeakerGroups::start(const QStringList& chunks) {
     const QString stem = folder_ + QStringLiteral("/speaker-%1-%2").arg(getpid()).arg(started_++);
-    Group group{stem + QStringLiteral(".txt"), stem + QStringLiteral(".pcm"), nullptr};
+    Group group{stem + QStringLiteral(".txt"), stem + QStringLiteral(".pcm"), nullptr,
+                chunks.size()};
     QFile input(group.input);
     if (!input.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw SpeechError(
@@ -109,6 +110,7 @@ bool SpeakerGroups::deliverFirst(const SpeechOutput& output) {
             QStringLiteral("The speaker program wrote nothing: %1").arg(frames.errorString()));
     }
     qint64 samples = 0;
+    qsizetype chunksSpoken = 0;
     while (const std::optional<Frame> frame = ReadFrame(frames)) {
         switch (frame->kind) {
             case FrameKind::Samples: {
@@ -130,7 +132,7 @@ bool SpeakerGroups::deliverFirst(const SpeechOutput& output) {
                 break;
             case FrameKind::ChunkEnd:
                 if (output.chunkSpoken) {
-                    output.chunkSpoken();
+                    output.chunkSpoken(++chunksSpoken == group.chunks);
                 }
                 break;
             case FrameKind::NoVoice:

@@ -34,6 +34,7 @@ class SpeakerGroups {
     struct Group {
         QString input, output;
         std::unique_ptr<SpeakerProcess> process;
+        qsizetype chunks = 0;
     };
     void remove(Group& group);
 

@@ -17,8 +17,9 @@ namespace pv {
 namespace {
 
 constexpr int kNormalWordsPerMinute = 175;
-// Text per speaker program: enough that starting it costs little beside speaking.
-constexpr qint64 kGroupBytes = 12 * 1024;
+// Text per speaker program: about two minutes of speech. Starting one costs some milliseconds
+// beside speaking and encoding; a conversion cut short goes on from the last group's end.
+constexpr qint64 kGroupBytes = 2048;
 
 QString escapeMarkup(QStringView text) {
     QString out;

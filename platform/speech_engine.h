@@ -73,8 +73,11 @@ using MarkSink = std::function<void(int mark, qint64 sample)>;
 struct SpeechOutput {
     SampleSink samples;
     MarkSink marks = {};
-    std::function<void()> chunkSpoken = {};  // the chunk's audio has all been given
-    std::function<bool()> stopped = {};      // asked while waiting: true ends the call
+    // The chunk's audio has all been given. `endsGroup`: it was the last of its group, so what
+    // follows starts in a fresh speaker and sounds the same whatever was spoken before (the
+    // engines carry state from chunk to chunk within one).
+    std::function<void(bool endsGroup)> chunkSpoken = {};
+    std::function<bool()> stopped = {};  // asked while waiting: true ends the call
 };
 
 // The speech engines. Voices are listed here, but spoken by the speaker program: each group of

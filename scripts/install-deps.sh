@@ -19,7 +19,7 @@ packages=(
     libgtest-dev parallel shellcheck python3-yaml
     xvfb xauth xdotool x11-utils imagemagick
     librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
-    clang-format bc time
+    clang-format bc time pmccabe
 )
 missing=()
 for p in "${packages[@]}"; do

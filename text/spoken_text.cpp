@@ -19,11 +19,12 @@ namespace pv {
 
 namespace {
 
-constexpr int kFrontPages = 5;             // where a title page may stand
-constexpr int kTitlePageLines = 12;        // a title page has no more lines than this
+constexpr int kFrontPages = 5;       // where a title page may stand
+constexpr int kTitlePageLines = 12;  // a title page has no more lines than this
 constexpr int kLeastSectionLetters = 4;
 constexpr int kExtraWordsInAHead = 3;
-constexpr int kLeastLinesUnderAHead = 3;  // a head, a line of text, a page number  // a head may add the book's or chapter's name
+constexpr int kLeastLinesUnderAHead =
+    3;  // a head, a line of text, a page number  // a head may add the book's or chapter's name
 
 bool hasLetter(const QString& line) {
     return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.isLetter(); });
@@ -173,6 +174,43 @@ bool numberInSentence(const QStringList& lines, int i) {
     return sentenceGoesOn && lines[i].contains(QRegularExpression(QStringLiteral("\\d")));
 }
 
+// Writes what is read of one page: its body, then its footnotes deferred to where the sentence
+// ends; `carried` holds marks whose line was not read yet.
+void writePage(const QStringList& lines, const QSet<int>& dropped,
+               const QHash<int, QString>& marksAt, bool skipFurniture, LineWriter& out,
+               QString& carried) {
+    const Footnotes notes = FindFootnotes(lines, dropped);
+    const int bodyEnd = notes.firstLine >= 0 ? notes.firstLine : static_cast<int>(lines.size());
+    QStringList footnotes;
+    for (int i = 0; i < lines.size(); ++i) {
+        carried += marksAt.value(i);
+        QString line = lines[i];
+        if (dropped.contains(i) || line.trimmed().isEmpty()) {
+            continue;
+        }
+        if (!notes.markers.isEmpty() && i < bodyEnd) {
+            line = WithoutMarkers(line, notes.markers);
+        }
+        if (skipFurniture && !hasLetter(line)) {
+            // A number inside a sentence that goes on below is read with it; any other line
+            // without a letter (a tick label, a stray marker) is not read.
+            if (carried.isEmpty() && out.sentenceOpen() && numberInSentence(lines, i)) {
+                out.continueLine(line);
+            }
+            continue;
+        }
+        if (i >= bodyEnd) {
+            footnotes.append(carried + line);
+        } else {
+            out.add(carried + line);
+        }
+        carried.clear();
+    }
+    if (!footnotes.isEmpty()) {
+        out.defer(footnotes);
+    }
+}
+
 }  // namespace
 
 int FindHeading(const QStringList& lines, const QString& heading) {
@@ -222,36 +260,7 @@ bool ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
         if (shaping.skipPageFurniture) {
             dropped = furnitureOf(page, lines, headings, book.heads, sections);
         }
-        const Footnotes notes = FindFootnotes(lines, dropped);
-        const int bodyEnd = notes.firstLine >= 0 ? notes.firstLine : static_cast<int>(lines.size());
-        QStringList footnotes;
-        for (int i = 0; i < lines.size(); ++i) {
-            carried += marksAt.value(i);
-            QString line = lines[i];
-            if (dropped.contains(i) || line.trimmed().isEmpty()) {
-                continue;
-            }
-            if (!notes.markers.isEmpty() && i < bodyEnd) {
-                line = WithoutMarkers(line, notes.markers);
-            }
-            if (shaping.skipPageFurniture && !hasLetter(line)) {
-                // A number inside a sentence that goes on below is read with it; any other
-                // line without a letter (a tick label, a stray marker) is not read.
-                if (carried.isEmpty() && out.sentenceOpen() && numberInSentence(lines, i)) {
-                    out.continueLine(line);
-                }
-                continue;
-            }
-            if (i >= bodyEnd) {
-                footnotes.append(carried + line);
-            } else {
-                out.add(carried + line);
-            }
-            carried.clear();
-        }
-        if (!footnotes.isEmpty()) {
-            out.defer(footnotes);
-        }
+        writePage(lines, dropped, marksAt, shaping.skipPageFurniture, out, carried);
     }
     for (; nextMark < marks.size(); ++nextMark) {
         carried += marks[nextMark].mark;  // pages the text does not reach

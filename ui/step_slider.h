@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMouseEvent>
 #include <QSlider>
 #include <functional>
 
@@ -17,13 +16,7 @@ class StepSlider : public QSlider {
     void setPressRefusal(std::function<bool()> refuses) { refuses_ = std::move(refuses); }
 
   protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        if (refuses_ && refuses_()) {
-            event->accept();
-            return;
-        }
-        QSlider::mousePressEvent(event);
-    }
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     std::function<bool()> refuses_;

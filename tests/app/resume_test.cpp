@@ -58,7 +58,8 @@ class ResumeTest : public test::ScratchTest {
                more + QStringList{book};
     }
     QFileInfoList journals() const {
-        return QDir(path(QStringLiteral("cache/pagevoice/resume"))).entryInfoList(QDir::Files);
+        return QDir(path(QStringLiteral("cache/pagevoice/resume")))
+            .entryInfoList({QStringLiteral("*.journal")}, QDir::Files);
     }
     // -1 when there is none.
     qint64 journalBytes() const {
@@ -105,26 +106,31 @@ class ResumeTest : public test::ScratchTest {
         run(0);
         const Heard heard = Hear(result);
         wholeBytes = QFileInfo(result).size();
+        wholeFile = readFile(result);
         EXPECT_TRUE(journals().isEmpty());
         EXPECT_TRUE(QFile::remove(result));
         return heard;
     }
     void expectSame(const Heard& uninterrupted) const {
         const Heard resumed = Hear(result);
-        EXPECT_NEAR(resumed.seconds, uninterrupted.seconds, uninterrupted.seconds * 0.005);
+        EXPECT_NEAR(resumed.seconds, uninterrupted.seconds, uninterrupted.seconds * 0.0005);
         ASSERT_EQ(resumed.chapterStartsMs.size(), uninterrupted.chapterStartsMs.size());
         for (std::size_t i = 0; i < resumed.chapterStartsMs.size(); ++i) {
-            EXPECT_NEAR(resumed.chapterStartsMs[i], uninterrupted.chapterStartsMs[i], 1000)
+            EXPECT_NEAR(resumed.chapterStartsMs[i], uninterrupted.chapterStartsMs[i], 20)
                 << "chapter " << i;
         }
+        // Cut where the uninterrupted run cuts, the rest is spoken as that run speaks it.
+        EXPECT_TRUE(readFile(result) == wholeFile) << "the same bytes as the uninterrupted run";
         EXPECT_TRUE(journals().isEmpty()) << "the journal outlived its result";
     }
 
     QString pages = QStringLiteral("1-20");
     QString book, out, result;
     qint64 wholeBytes = 0;
-    // More than one segment's record: what a kill may cut from a journal's end.
-    static constexpr qint64 kOneRecord = 128 << 10;
+    QByteArray wholeFile;
+    // More than what a run may drop from a journal's end: a record cut by a kill, and the
+    // segments after the last one that ends a speaker's group (a run goes on only from there).
+    static constexpr qint64 kOneRecord = 512 << 10;
 };
 
 // Twenty pages killed after about a tenth, half and nine tenths of the audio (seeded points near
@@ -140,8 +146,37 @@ TEST_F(ResumeTest, AKilledRunIsFinishedByTheNext) {
         const qint64 least = run(static_cast<qint64>((share + near(seeded)) * wholeBytes));
         EXPECT_GE(least, kept - kOneRecord) << "the run started again from nothing";
         kept = journalBytes();
+        EXPECT_EQ(QDir(path(QStringLiteral("cache/pagevoice/resume")))
+                      .entryList({QStringLiteral("*.gain")}, QDir::Files)
+                      .size(),
+                  1)
+            << "the voice's measured loudness is kept, so a next run goes straight to speaking";
     }
     EXPECT_GE(run(0), kept - kOneRecord);
+    expectSame(uninterrupted);
+}
+
+// Kills at random moments early in a run, where it reads, shapes and starts speaking: whatever
+// each kept, the last run ends with the very bytes of an uninterrupted run.
+TEST_F(ResumeTest, KillsAtRandomMomentsEndInTheSameBytes) {
+    const Heard uninterrupted = whole();
+    std::mt19937 seeded(7);
+    std::uniform_int_distribution<int> moment(200, 4000);
+    for (int kill = 0; kill < 5; ++kill) {
+        QProcess p;
+        p.start(test::BuildDir() + QStringLiteral("/pagevoice-cli"), arguments({}));
+        ASSERT_TRUE(p.waitForStarted());
+        const int ms = moment(seeded);
+        SCOPED_TRACE(ms);
+        if (!p.waitForFinished(ms)) {
+            ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+            p.waitForFinished();
+        }
+        if (QFile::exists(result)) {
+            ASSERT_TRUE(QFile::remove(result)) << "the run ended before it was killed";
+        }
+    }
+    run(0);
     expectSame(uninterrupted);
 }
 

@@ -153,7 +153,7 @@ Spoken speakAll(SpeechEngine& engine, const QStringList& chunks, SpeakSettings s
                          return true;
                      },
                      [&](int mark, qint64 sample) { out.marks.insert(mark, sample); },
-                     [&] { out.chunkEnds.append(out.samples); }});
+                     [&](bool) { out.chunkEnds.append(out.samples); }});
     out.digest = hash.result();
     return out;
 }
@@ -234,7 +234,7 @@ TEST_F(SpeechEngineTest, AStopEndsTheSpeakersAndLeavesNoFiles) {
                          return true;
                      },
                      {},
-                     [&] {
+                     [&](bool) {
                          ++spokenChunks;
                          stop = true;
                      },
