@@ -58,7 +58,7 @@ QString ToolFailure(const QString& program, const ToolResult& result, int stallS
             .arg(program)
             .arg(stallSeconds);
     }
-    if (result.exitCode <= kStartErrorBase + 100 && result.exitCode > kStartErrorBase) {
+    if (result.exitCode <= kNotStartedBase + 100 && result.exitCode > kNotStartedBase) {
         return QStringLiteral("%1 could not be started").arg(program);
     }
     // The last line the tool wrote to standard error says what went wrong.
@@ -97,7 +97,7 @@ ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arg
                       const QString& standardOutputFile) {
     ChildProcess child;
     if (const int error = child.start(program, arguments, standardOutputFile); error != 0) {
-        return {kStartErrorBase + error, {}};
+        return {kNotStartedBase + error, {}};
     }
     RealTimeTicker realTime(host);
     WaitTicker& clock = ticker != nullptr ? *ticker : realTime;

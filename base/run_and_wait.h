@@ -61,9 +61,9 @@ bool ShowWaitTick(const WaitProgress& progress, int tick);
 // Where the bar creeps to after `tick` ticks (called when tick - 50 is a multiple of 150).
 double CreepValue(int tick, int startValue, int fileCount);
 
-inline constexpr int kStartErrorBase = -2147221504;
+inline constexpr int kNotStartedBase = -2147221504;
 
-// How a tool ended: its exit code (-1 when it crashed, kStartErrorBase plus the error number when
+// How a tool ended: its exit code (-1 when it crashed, kNotStartedBase plus the error number when
 // it could not be started) and the end of what it wrote to standard error.
 struct ToolResult {
     int exitCode = 0;

@@ -5,7 +5,7 @@
 namespace pv {
 
 // What several handlers guard on: a conversion run in progress (the sliders refuse changes and a
-// second start returns at once), and the hourglass that long operations show (the list refuses
+// second start returns at once), and the busy cursor that long operations show (the list refuses
 // removals while it shows).
 class RunState : public QObject {
     Q_OBJECT
@@ -18,21 +18,21 @@ class RunState : public QObject {
         }
     }
 
-    bool hourglass() const { return hourglass_; }
-    void setHourglass(bool on) {
-        if (on != hourglass_) {
-            hourglass_ = on;
-            emit hourglassChanged(on);
+    bool busy() const { return busy_; }
+    void setBusy(bool on) {
+        if (on != busy_) {
+            busy_ = on;
+            emit busyChanged(on);
         }
     }
 
   signals:
     void convertingChanged(bool on);
-    void hourglassChanged(bool on);
+    void busyChanged(bool on);
 
   private:
     bool converting_ = false;
-    bool hourglass_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace pv

@@ -264,6 +264,7 @@ QString AudioMaking::publish(ResultTarget& result, const QList<EncodedSegment>& 
 
 QString AudioMaking::make(ResultTarget& result, const QList<SpokenPart>& parts, AudioTags& tags,
                           ChapterClock& clock) {
+    failureMayPass_ = true;
     QList<Piece> pieces;
     QString failure = cut(parts, pieces);
     // What is finished is kept for the next run until the result is made.
@@ -286,6 +287,9 @@ QString AudioMaking::make(ResultTarget& result, const QList<SpokenPart>& parts, 
     }
     frame_.advance();
     failure = publish(result, segments, pieces.size() > 1, tags, clock);
+    // A result that cannot be written for a reason that stays (no permission, a name too long)
+    // is no failure that passes; what fails while speaking or encoding may be.
+    failureMayPass_ = failure.isEmpty() || frame_.proc->lastFailureMayPass();
     if (failure.isEmpty() && kept) {
         kept->done();
     }

@@ -47,6 +47,8 @@ class AudioMaking {
     // result is made leaves it to the next (see KeptAudio).
     QString make(ResultTarget& result, const QList<SpokenPart>& parts, AudioTags& tags,
                  ChapterClock& clock);
+    // Whether the last failure of make() may pass when tried again.
+    bool failureMayPass() const { return failureMayPass_; }
 
   private:
     struct Piece {
@@ -73,6 +75,7 @@ class AudioMaking {
     SpeechEngine& engine_;
     AudioSettings settings_;
     LoudnessCalibration calibration_;
+    bool failureMayPass_ = true;
 };
 
 }  // namespace pv

@@ -1,6 +1,7 @@
 #include "conversion/conversion_run.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,7 +109,7 @@ RunOutcome ConversionRun::run(const std::function<void()>& body, bool announce) 
                                           AudioSettings{in_.store, in_.volume.value(),
                                                         in_.rate.value(), in_.text.evenLoudness()});
         try {
-            proc.step([&] { cx_.state.setHourglass(true); });
+            proc.step([&] { cx_.state.setBusy(true); });
             proc.step([&] { tellWhenTheCacheIsOff(); });
             proc.step(body);
         } catch (const RunStopped&) {
@@ -131,7 +132,7 @@ bool ConversionRun::beginDocument(int row, const QString& document, bool repaint
         frame.showProgressValue(row);
         frame.setDocumentText(document);
         frame.pump();
-        cx_.state.setHourglass(true);
+        cx_.state.setBusy(true);
         frame.restartTicks();
         if (repaint) {
             frame.setDocumentText(document);
@@ -248,12 +249,15 @@ void ConversionRun::eachDocumentMode() {
         const QString document = in_.documents.value(i - 1);
         const OutcomeSizes before = OutcomeSizes::Of(outcome_);
         const QDateTime started = QDateTime::currentDateTimeUtc();
+        QElapsedTimer took;
+        took.start();
         tags_ = AudioTags{};
         eachDocument(i, document, names);
         if (cx_.documentDone) {
-            cx_.documentDone(RecordOf(document, outcome_, before,
-                                      {tags_.lengthMs / 1000.0, tags_.pages, tags_.pagesRead,
-                                       started, QDateTime::currentDateTimeUtc()}));
+            cx_.documentDone(
+                RecordOf(document, outcome_, before,
+                         {tags_.lengthMs / 1000.0, took.elapsed() / 1000.0, tags_.pages,
+                          tags_.pagesRead, started, QDateTime::currentDateTimeUtc()}));
         }
     }
 }
@@ -325,8 +329,10 @@ bool ConversionRun::convertInto(ResultTarget& target, const QString& what,
         frame_->pump();
         failure = audio_->make(target, parts, tags_, clock_);
     });
+    bool mayPass = audio_->failureMayPass();
     if (!converted) {
         failure = frame_->proc->lastFailure();
+        mayPass = frame_->proc->lastFailureMayPass();
     }
     const QString& result = target.path;
     if (failure.isEmpty() && result != target.wanted) {
@@ -347,15 +353,15 @@ bool ConversionRun::convertInto(ResultTarget& target, const QString& what,
         }
         return true;
     }
-    // What fails once the text is ready is the machine's, not the document's: a full disk, a
-    // stalled or killed tool.
-    notProduced(what, failure.isEmpty() ? kNotEncoded : failure, true);
+    // What fails once the text is ready is mostly the machine's, not the document's: a full disk,
+    // a stalled or killed tool.
+    notProduced(what, failure.isEmpty() ? kNotEncoded : failure, mayPass);
     return false;
 }
 
 void ConversionRun::finish(bool announce) {
     Procedure& proc = *frame_->proc;
-    proc.step([&] { cx_.state.setHourglass(false); });
+    proc.step([&] { cx_.state.setBusy(false); });
     proc.step([&] {
         cx_.progress.setValue(0);
         cx_.progress.setShare(0);

@@ -35,7 +35,7 @@ DocumentRecord RecordOf(const QString& source, const RunOutcome& outcome,
     record.source = source;
     record.started = facts.started;
     record.ended = facts.ended;
-    record.seconds = facts.started.msecsTo(facts.ended) / 1000.0;
+    record.seconds = facts.seconds;
     record.pages = facts.pages;
     record.pagesRead = facts.pagesRead;
     const double audioSeconds = facts.audioSeconds;

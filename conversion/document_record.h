@@ -37,6 +37,7 @@ struct OutcomeSizes {
 // What the run knows of one document besides its outcome.
 struct RecordFacts {
     double audioSeconds = 0;
+    double seconds = 0;  // taken, by a clock that never steps
     int pages = 0;
     int pagesRead = 0;
     QDateTime started;

@@ -45,6 +45,11 @@ bool ConversionRun::alreadyFinished(const QString& result, const QString& finger
     }
     tags_.pages = finished.pages;
     tags_.pagesRead = finished.pagesRead;
+    // What could not be read then may be read now when it was not the pages (the facts program
+    // may have stalled): made again. Missing pages of an unchanged document stay missing.
+    if (!finished.missing.isEmpty() && finished.pages == 0) {
+        return false;
+    }
     if (!finished.missing.isEmpty()) {
         outcome_.incomplete.append(result + QStringLiteral(" (") + finished.missing + u')');
         outcome_.incompleteKept.append(what);

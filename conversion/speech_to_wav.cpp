@@ -96,11 +96,16 @@ class PieceReader {
                 cut = block.lastIndexOf(' ') + 1;
             }
             if (cut <= 0) {
-                if (window < 4 * kReadBlock && !file_.atEnd()) {
-                    window += kReadBlock;  // one very long word: read on
+                // One very long word: read on, whatever was read before.
+                if (window < 4 * kReadBlock && (pending_.size() > window || !file_.atEnd())) {
+                    window += kReadBlock;
                     continue;
                 }
                 cut = block.size();
+                while (cut > 1 && cut < pending_.size() &&
+                       (static_cast<unsigned char>(pending_[cut]) & 0xC0) == 0x80) {
+                    --cut;  // not within a character
+                }
             }
             cut = firstMarkAfterStart(pending_, cut);
             chunk = QString::fromUtf8(pending_.constData(), cut);

@@ -20,6 +20,14 @@ namespace {
 bool skippedByScan(const QString& path, const QString& name) {
     return !IsOpenableFile(path) || (IsHiddenName(name) && IsWritableByUser(path));
 }
+// Says what was not added, and why, in one message.
+void tellNotAdded(Host& host, const QStringList& problems) {
+    if (!problems.isEmpty()) {
+        host.message(QStringLiteral("These were not added:\r\n") +
+                     problems.join(QStringLiteral("\r\n")));
+    }
+}
+
 }  // namespace
 
 QString ExtensionPrompt() {
@@ -29,17 +37,30 @@ QString ExtensionPrompt() {
 }
 
 void AddFilesBelow(DocumentList& documents, Host& host, const QString& folder,
-                   const QString& pattern) {
+                   const QString& pattern, const QString& workFolder, QStringList* problems) {
     QStringList folders{folder.endsWith(u'/') ? folder : folder + u'/'};
     const QString root = CollapseSeparators(folder);
     AddSubfolders(folders, true, host);
     for (QString f : folders) {
-        f.chop(1);
-        for (const QString& name : ListFilesInFolder(f, pattern)) {
-            const QString path = f + u'/' + name;
-            if (!skippedByScan(path, name)) {
-                documents.add(CollapseSeparators(path), root);
+        if (problems != nullptr) {
+            for (const QString& name : NonUtf8EntriesIn(f)) {
+                problems->append(name + QStringLiteral(" (its name is not valid UTF-8)"));
             }
+        }
+        f.chop(1);
+        QStringList found;
+        for (const QString& name : ListFilesInFolder(f, pattern)) {
+            if (!skippedByScan(f + u'/' + name, name)) {
+                found.append(f + u'/' + name);
+            }
+        }
+        // A page file of an indirect document is part of it: with its index beside it, it goes.
+        QStringList unlisted;  // page files whose index the pattern left out
+        for (const QString& path : LeaveOutIndirectPages(found, host, workFolder, unlisted)) {
+            documents.add(CollapseSeparators(path), root);
+        }
+        if (problems != nullptr) {
+            *problems += unlisted;
         }
     }
 }
@@ -52,9 +73,12 @@ void AddChosenFiles(DocumentList& documents, Host& host, ReadabilityCheck& check
                                 QString::fromLatin1(kAddFilesFilter));
     });
     proc.step([&] {
-        for (const QString& path : chosen) {
+        QStringList problems;
+        const QStringList kept = LeaveOutIndirectPages(chosen, host, check.workFolder(), problems);
+        for (const QString& path : kept) {
             documents.add(chosen.size() == 1 ? path : CollapseSeparators(path));
         }
+        tellNotAdded(host, problems);
     });
     proc.step([&] { check.checkAll(documents); });
 }
@@ -73,10 +97,14 @@ void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, R
         });
         if (!folder.isEmpty()) {
             proc.step([&] { store.write(keys::kLastFolder, folder); });
-            proc.step([&] { state.setHourglass(true); });
-            proc.step(
-                [&] { AddFilesBelow(documents, host, folder, QStringLiteral("*.") + *answer); });
-            proc.step([&] { state.setHourglass(false); });
+            proc.step([&] { state.setBusy(true); });
+            proc.step([&] {
+                QStringList problems;
+                AddFilesBelow(documents, host, folder, QStringLiteral("*.") + *answer,
+                              check.workFolder(), &problems);
+                tellNotAdded(host, problems);
+            });
+            proc.step([&] { state.setBusy(false); });
         }
     }
     proc.step([&] { check.checkAll(documents); });
@@ -132,10 +160,7 @@ void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls
             documents.add(path);
         }
     }
-    if (!problems.isEmpty()) {
-        host.message(QStringLiteral("These were not added:\r\n") +
-                     problems.join(QStringLiteral("\r\n")));
-    }
+    tellNotAdded(host, problems);
 }
 
 }  // namespace pv

@@ -34,9 +34,12 @@ void AddGivenPaths(DocumentList& documents, Host& host, const QStringList& paths
 bool CarriesLocalFiles(const QList<QUrl>& urls);
 
 // Appends every openable file matching `pattern` in `folder` and below it, each remembering
-// that it was found under `folder`.
+// that it was found under `folder`, but the page files of an indirect document beside its index
+// (found with `workFolder`). `problems`, when given, gets the DjVu documents and folders left out
+// for a name that is not UTF-8.
 void AddFilesBelow(DocumentList& documents, Host& host, const QString& folder,
-                   const QString& pattern);
+                   const QString& pattern, const QString& workFolder = {},
+                   QStringList* problems = nullptr);
 
 QString ExtensionPrompt();
 

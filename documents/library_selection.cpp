@@ -80,7 +80,8 @@ QStringList DjvuDocumentsBelow(const QString& top, Host& host, const QString& wo
 }
 
 QStringList LeaveOutIndirectPages(const QStringList& documents, Host& host,
-                                  const QString& workFolder, QStringList& problems) {
+                                  const QString& workFolder, QStringList& problems,
+                                  const std::function<bool(const QString&)>& mine) {
     // A page file is one page, never a multi-page document: only folders that hold a named
     // single-page file are looked into.
     QSet<QString> folders;
@@ -102,7 +103,7 @@ QStringList LeaveOutIndirectPages(const QStringList& documents, Host& host,
         const QString index = indexOf.value(QFileInfo(document).absoluteFilePath());
         if (index.isEmpty()) {
             kept.append(document);
-        } else if (!named.contains(index)) {
+        } else if (!named.contains(index) && (!mine || mine(document))) {
             problems.append(document +
                             QStringLiteral(" (it is a page of the document %1: convert that "
                                            "instead)")
@@ -195,7 +196,13 @@ LibrarySelection SelectDocuments(const LibraryRequest& request, Host& host,
             found.append(path);
         }
     }
-    const QStringList kept = LeaveOutIndirectPages(files, host, workFolder, selection.problems);
+    // Each share names only its own documents' faults, so N shares do not say each one N times.
+    const auto mine = [&request, &selection](const QString& path) {
+        return !request.shard || request.shard->takes(RelativeToRoot(path, selection.root));
+    };
+    const QStringList kept =
+        LeaveOutIndirectPages(files, host, workFolder, selection.problems, mine);
+    selection.notUtf8.removeIf([&mine](const QString& path) { return !mine(path); });
     QSet<QString> pages(files.cbegin(), files.cend());
     for (const QString& document : kept) {
         pages.remove(document);

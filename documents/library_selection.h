@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace pv {
@@ -50,8 +51,11 @@ QStringList DjvuDocumentsBelow(const QString& folder, Host& host, const QString&
 // `documents` without the page files of an indirect document in the same folder: such a page is
 // part of its document, never a book of its own. One whose document is not in `documents`
 // gets a line in `problems` naming the document to convert instead.
+// `mine`, when set, says which of those lines this run gives (one share of a library gives only
+// its own).
 QStringList LeaveOutIndirectPages(const QStringList& documents, Host& host,
-                                  const QString& workFolder, QStringList& problems);
+                                  const QString& workFolder, QStringList& problems,
+                                  const std::function<bool(const QString&)>& mine = {});
 
 // `path` relative to `root` ("a/b/book.djvu"); the path itself when it is not below it.
 QString RelativeToRoot(const QString& path, const QString& root);

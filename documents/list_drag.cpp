@@ -2,7 +2,7 @@
 
 namespace pv {
 
-int ListDrag::mouseMove(int hover, Edge edge) {
+int ListDrag::moved(int hover, Edge edge) {
     if (!active_) {
         return 0;
     }

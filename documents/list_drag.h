@@ -14,11 +14,11 @@ class ListDrag {
 
     // An entry was clicked: it becomes the one that moves.
     void itemClick(int position) { dragItem_ = list_.idAt(position); }
-    void mouseDown() { active_ = true; }
+    void pressed() { active_ = true; }
     void mouseUp() { active_ = false; }
     // The pointer moved over `hover` (0: over no entry). Returns the position the list should
     // scroll to show, or 0.
-    int mouseMove(int hover, Edge edge);
+    int moved(int hover, Edge edge);
 
     bool active() const { return active_; }
     int dragPosition() const { return list_.positionOf(dragItem_); }

@@ -7,7 +7,7 @@
 namespace pv {
 
 void RemoveSelectedEntry(DocumentList& documents, const RunState& state) {
-    if (state.hourglass() || state.converting()) {
+    if (state.busy() || state.converting()) {
         return;
     }
     if (documents.count() > 0 && documents.selected() > 0) {

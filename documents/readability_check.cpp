@@ -99,7 +99,7 @@ void ReadabilityCheck::showPreview(DocumentList& documents, PreviewText& preview
     if (document.isEmpty() || !isPlainFile(document)) {
         return;
     }
-    proc.step([&] { state_.setHourglass(true); });
+    proc.step([&] { state_.setBusy(true); });
     // A folder of its own: a run or another check never shares a file with this one.
     const WorkFolder work(tempFolder_);
     const QString text = CheckTextFile(work.path(), document);
@@ -127,7 +127,7 @@ void ReadabilityCheck::showPreview(DocumentList& documents, PreviewText& preview
             }
         });
     }
-    proc.step([&] { state_.setHourglass(false); });
+    proc.step([&] { state_.setBusy(false); });
 }
 
 ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document) {
@@ -191,7 +191,7 @@ ReadabilityCheck::Verdict ReadabilityCheck::checkAgain(const QString& document) 
 
 void ReadabilityCheck::checkAll(DocumentList& documents) {
     Procedure proc(host_, ReportLocation::CheckAllReadable);
-    proc.step([&] { state_.setHourglass(true); });
+    proc.step([&] { state_.setBusy(true); });
     const int count = documents.count();
     for (int position = 1; position <= count; ++position) {
         if (position > documents.count()) {
@@ -204,7 +204,7 @@ void ReadabilityCheck::checkAll(DocumentList& documents) {
             }
         });
     }
-    proc.step([&] { state_.setHourglass(false); });
+    proc.step([&] { state_.setBusy(false); });
 }
 
 void ExplainPreview(Host& host) {

@@ -23,7 +23,7 @@ QString CheckTextFile(const QString& tempFolder, const QString& document);
 
 // Extracts documents' text into the working folder to show it in the preview box or to check
 // that there is any. A document without text is a scan: its first pages are recognised (OCR)
-// unless scans are not to be read. Its waits show on the progress bar; the hourglass shows while
+// unless scans are not to be read. Its waits show on the progress bar; the busy cursor shows while
 // it works.
 class ReadabilityCheck {
   public:
@@ -31,6 +31,9 @@ class ReadabilityCheck {
 
     ReadabilityCheck(Host& host, ProgressModel& progress, RunState& state, QString tempFolder)
         : host_(host), progress_(progress), state_(state), tempFolder_(std::move(tempFolder)) {}
+
+    // Where the checks, and what adds documents before them, keep their working files.
+    const QString& workFolder() const { return tempFolder_; }
 
     void setScanReading(ScanReading reading) { scans_ = std::move(reading); }
 

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QThread>
 #include <algorithm>
 
 namespace pv {
@@ -63,7 +64,7 @@ int UsableCpuCount() {
     CPU_ZERO(&set);
     int cpus = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
     if (cpus <= 0) {
-        cpus = 1;
+        cpus = std::max(1, QThread::idealThreadCount());  // more CPUs than the set holds
     }
     if (const std::optional<int> quota = cgroupQuota()) {
         cpus = std::min(cpus, *quota);

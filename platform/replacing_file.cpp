@@ -59,7 +59,7 @@ int placeWithoutReplacing(const QByteArray& from, const QByteArray& to) {
         ::unlink(from.constData());
         return 0;
     }
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) {
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS) {
         return errno;
     }
     // No hard links either: an empty file claims the name, then is replaced by the result.

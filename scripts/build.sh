@@ -5,8 +5,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
 case "$kind" in
-    release) dir="$top/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-    asan) dir="$top/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DPAGEVOICE_SANITIZE=ON) ;;
+    release) dir="$top/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEVOICE_WERROR=ON) ;;
+    asan) dir="$top/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DPAGEVOICE_SANITIZE=ON -DPAGEVOICE_WERROR=ON) ;;
     *) echo "usage: build.sh [release|asan]" >&2; exit 2 ;;
 esac
 cmake -S "$top" -B "$dir" "${flags[@]}" >/dev/null

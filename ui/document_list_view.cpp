@@ -97,7 +97,7 @@ void DocumentListView::mousePressEvent(QMouseEvent* event) {
         setCursor(dragCursor_);
         drag_.itemClick(position);
     }
-    drag_.mouseDown();
+    drag_.pressed();
     event->accept();
 }
 
@@ -109,7 +109,7 @@ void DocumentListView::mouseMoveEvent(QMouseEvent* event) {
     } else if (point.y() > viewport()->height() - edgeZone()) {
         edge = ListDrag::Edge::Bottom;
     }
-    const int show = drag_.mouseMove(positionAt(point), edge);
+    const int show = drag_.moved(positionAt(point), edge);
     if (show > 0) {
         scrollToItem(topLevelItem(show - 1));
     }

@@ -184,7 +184,7 @@ void MainWindow::bindSession() {
     });
     onPushButton("previewHelpButton", [&s] { ExplainPreview(s.host); });
     ConnectListView(*documentList_, s);
-    connect(&m.state, &RunState::hourglassChanged, this, &MainWindow::showHourglass);
+    connect(&m.state, &RunState::busyChanged, this, &MainWindow::showBusyCursor);
     connect(skipFurnitureBox_, &QCheckBox::toggled, this,
             [this](bool on) { session_.text.setSkipPageFurniture(on); });
     connect(skipContentsBox_, &QCheckBox::toggled, this,
@@ -235,7 +235,7 @@ void MainWindow::showTextOptions() {
     readScansBox_->setChecked(session_.text.scanMode() != ScanMode::Never);
 }
 
-void MainWindow::showHourglass(bool on) {
+void MainWindow::showBusyCursor(bool on) {
     // An override cursor stays whatever the pointer passes over, until the work ends.
     if (on) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

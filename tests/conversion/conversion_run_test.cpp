@@ -129,7 +129,7 @@ TEST_F(ConversionRunTest, EachDocumentBecomesAnMp3WithProgressThatCountsPerDocum
     EXPECT_EQ(values.mid(0, 2), (QList<double>{50, 100}));
     EXPECT_EQ(session->progress.text(), "Progress Bar");
     EXPECT_EQ(session->progress.value(), 0);
-    EXPECT_FALSE(session->state.hourglass());
+    EXPECT_FALSE(session->state.busy());
     EXPECT_FALSE(session->state.converting());
     EXPECT_EQ(host.messages,
               QStringList{"Done.\r\n\r\nMP3 files made:\r\n" + path("out/a.mp3") + kFallback +
@@ -357,7 +357,7 @@ TEST_F(ConversionRunTest, AStopUnwindsTheRunAndLeavesNoWorkingFilesOrHalfResult)
         EXPECT_EQ(leftInTemp(), QStringList{}) << c.while_;
         EXPECT_TRUE(host.messages.isEmpty()) << c.while_ << ": no \"Done.\" for a stopped run";
         EXPECT_FALSE(session->state.converting());
-        EXPECT_FALSE(session->state.hourglass());
+        EXPECT_FALSE(session->state.busy());
         EXPECT_EQ(session->progress.text(), "Progress Bar");
     }
     // The next run, not stopped, converts the document whole.

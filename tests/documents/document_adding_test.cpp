@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
+#include <algorithm>
 
 #include "base/settings_keys.h"
 #include "session/session.h"
@@ -155,6 +157,36 @@ TEST_F(AddingTest, PathsGivenToTheProgramAreAddedAsGiven) {
     EXPECT_EQ(relativeEntries(),
               (QStringList{"docs/readable.djvu", "given/a.djvu", "given/sub/b.djvu",
                            "odd/#1 100% ?.djvu", "given/a.djvu"}));
+}
+
+// An indirect book's page files chosen, dropped or found in a folder are part of it: the index
+// stands for them, and a page file whose index is not added says which to add instead.
+TEST_F(AddingTest, PageFilesOfAnIndirectBookAreNeverAddedAsBooks) {
+    const QString book =
+        copyOfCorpusFolder(QStringLiteral("DjVu3Spec_indirect"), QStringLiteral("spec"));
+    const QString index = book + QStringLiteral("/index.djvu");
+    const QString page = book + QStringLiteral("/p0002.djvu");
+
+    host.fileAnswers = {{index, page}, {page}};
+    AddChosenFiles(session->documents, host, session->readability);
+    EXPECT_EQ(session->documents.entries(), QStringList{index});
+    AddChosenFiles(session->documents, host, session->readability);
+    EXPECT_EQ(session->documents.entries(), QStringList{index});
+    EXPECT_TRUE(std::any_of(host.messages.cbegin(), host.messages.cend(), [&](const QString& m) {
+        return m.contains(page + QStringLiteral(" (it is a page of the document ") + index);
+    })) << host.messages.join(u'|').toStdString();
+
+    session->documents.clear();
+    host.textAnswers = {QStringLiteral("djvu")};
+    host.folderAnswers = {book};
+    AddFolderFiles(session->documents, host, store(), session->state, session->readability);
+    EXPECT_EQ(session->documents.entries(), QStringList{index});
+
+    session->documents.clear();
+    AddDroppedUrls(session->documents, host,
+                   {QUrl::fromLocalFile(page), QUrl::fromLocalFile(index)},
+                   session->readability.workFolder());
+    EXPECT_EQ(session->documents.entries(), QStringList{index});
 }
 
 }  // namespace

@@ -35,15 +35,15 @@ TEST(ListDrag, DraggingTheFirstOfFiveOverThreeEntriesLeavesItFourth) {
     ListDrag drag(list);
     list.select(1);
     drag.itemClick(1);
-    drag.mouseDown();
+    drag.pressed();
     for (int hover : {1, 2, 2, 3, 4}) {
-        drag.mouseMove(hover, ListDrag::Edge::None);
+        drag.moved(hover, ListDrag::Edge::None);
     }
     drag.mouseUp();
     EXPECT_EQ(list.entries(), (QStringList{"/b", "/c", "/d", "/a", "/e"}));
     EXPECT_EQ(list.selected(), 4);
     EXPECT_EQ(drag.dragPosition(), 4);
-    drag.mouseMove(5, ListDrag::Edge::None);
+    drag.moved(5, ListDrag::Edge::None);
     EXPECT_EQ(list.textAt(4), "/a") << "no drag after the button is up";
 }
 
@@ -54,14 +54,14 @@ TEST(ListDrag, EqualTextsAndRemovedEntriesDoNothing) {
     }
     ListDrag drag(list);
     drag.itemClick(2);
-    drag.mouseDown();
-    drag.mouseMove(3, ListDrag::Edge::None);
+    drag.pressed();
+    drag.moved(3, ListDrag::Edge::None);
     EXPECT_EQ(list.entries(), (QStringList{"/a", "/same", "/same", "/z"}));
     EXPECT_EQ(list.selected(), 0);
 
     list.removeAt(2);  // the dragged entry goes away
     EXPECT_EQ(drag.dragPosition(), 0);
-    drag.mouseMove(1, ListDrag::Edge::None);
+    drag.moved(1, ListDrag::Edge::None);
     EXPECT_EQ(list.entries(), (QStringList{"/a", "/same", "/z"}));
 }
 
@@ -72,13 +72,13 @@ TEST(ListDrag, ScrollsOnlyNearTheViewportsEdges) {
     }
     ListDrag drag(list);
     drag.itemClick(5);
-    drag.mouseDown();
-    EXPECT_EQ(drag.mouseMove(6, ListDrag::Edge::Top), 5);
-    EXPECT_EQ(drag.mouseMove(7, ListDrag::Edge::None), 0);
-    EXPECT_EQ(drag.mouseMove(8, ListDrag::Edge::Bottom), 0) << "no entry below the last";
-    EXPECT_EQ(drag.mouseMove(7, ListDrag::Edge::Bottom), 8);
+    drag.pressed();
+    EXPECT_EQ(drag.moved(6, ListDrag::Edge::Top), 5);
+    EXPECT_EQ(drag.moved(7, ListDrag::Edge::None), 0);
+    EXPECT_EQ(drag.moved(8, ListDrag::Edge::Bottom), 0) << "no entry below the last";
+    EXPECT_EQ(drag.moved(7, ListDrag::Edge::Bottom), 8);
     drag.itemClick(2);
-    EXPECT_EQ(drag.mouseMove(1, ListDrag::Edge::Top), 0) << "nothing above the first";
+    EXPECT_EQ(drag.moved(1, ListDrag::Edge::Top), 0) << "nothing above the first";
 }
 
 }  // namespace

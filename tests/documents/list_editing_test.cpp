@@ -24,10 +24,10 @@ TEST_F(ListEditingTest, DoubleClickRemovesExactlyTheSelectedEntry) {
     RemoveSelectedEntry(session->documents, session->state);  // nothing selected
     EXPECT_EQ(session->documents.count(), 3);
     session->documents.select(2);
-    session->state.setHourglass(true);
+    session->state.setBusy(true);
     RemoveSelectedEntry(session->documents, session->state);
     EXPECT_EQ(session->documents.count(), 3) << "refused while a tool runs";
-    session->state.setHourglass(false);
+    session->state.setBusy(false);
     session->preview.setText(QStringLiteral("kept"));
     RemoveSelectedEntry(session->documents, session->state);
     EXPECT_EQ(session->documents.entries(), (QStringList{"/a", "/c"}));

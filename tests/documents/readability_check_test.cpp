@@ -41,7 +41,7 @@ TEST_F(TextChecksTest, PreviewShowsTheDocumentsLetters) {
     session->readability.showPreview(session->documents, session->preview);
     EXPECT_EQ(session->preview.text(),
               QString::fromUtf8("Don\xe2\x80\x99t stop \n\n\fPage \"two\" a\\b \n\n\f"));
-    EXPECT_FALSE(session->state.hourglass());
+    EXPECT_FALSE(session->state.busy());
     EXPECT_EQ(session->progress.text(), "Progress Bar");
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(' ').toStdString();
 
@@ -90,16 +90,16 @@ TEST_F(TextChecksTest, TheWholeListIsCheckedInOrderAndNothingIsRemoved) {
     for (const QString& d : {noText, good, empty, notDjvu, damaged, missing}) {
         session->documents.add(d);
     }
-    bool hourglassDuringCheck = false;
-    host.onMessage = [&](const QString&) { hourglassDuringCheck = session->state.hourglass(); };
+    bool busyDuringCheck = false;
+    host.onMessage = [&](const QString&) { busyDuringCheck = session->state.busy(); };
     session->readability.checkAll(session->documents);
     ASSERT_EQ(host.messages.size(), 5);
     const QStringList reported{noText, empty, notDjvu, damaged, missing};
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(host.messages[i].startsWith(reported[i] + " cannot be read.\r\n\r\n")) << i;
     }
-    EXPECT_TRUE(hourglassDuringCheck);
-    EXPECT_FALSE(session->state.hourglass());
+    EXPECT_TRUE(busyDuringCheck);
+    EXPECT_FALSE(session->state.busy());
     EXPECT_EQ(session->documents.count(), 6);
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(' ').toStdString();
 }
@@ -172,7 +172,7 @@ TEST_F(TextChecksTest, AScanIsReadByRecognitionUnlessScansAreNotRead) {
     EXPECT_GE(test::WordRecall(test::TextLayerOf(book, 1), session->preview.text()), 0.9)
         << session->preview.text().toStdString();
     EXPECT_EQ(cache.entryList(QDir::Files).size(), 1);
-    EXPECT_FALSE(session->state.hourglass());
+    EXPECT_FALSE(session->state.busy());
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(' ').toStdString();
 
     host.messages.clear();

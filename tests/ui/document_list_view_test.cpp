@@ -66,16 +66,16 @@ TEST_F(ListViewTest, AnEntryReadByRecognitionSaysSo) {
     EXPECT_EQ(texts(), QStringList{"/scan.djvu"}) << "a new list knows nothing of it";
 }
 
-TEST_F(ListViewTest, DoubleClickRemovesTheSelectedEntryUnlessTheHourglassShows) {
+TEST_F(ListViewTest, DoubleClickRemovesTheSelectedEntryUnlessTheBusyCursorShows) {
     for (const char* p : {"/a", "/b", "/c"}) {
         session->documents.add(QString::fromLatin1(p));
     }
     mouse(QEvent::MouseButtonPress, centreOf(2));
     mouse(QEvent::MouseButtonRelease, centreOf(2), Qt::NoButton);
-    session->state.setHourglass(true);
+    session->state.setBusy(true);
     mouse(QEvent::MouseButtonDblClick, centreOf(2));
     EXPECT_EQ(texts(), (QStringList{"/a", "/b", "/c"}));
-    session->state.setHourglass(false);
+    session->state.setBusy(false);
     mouse(QEvent::MouseButtonDblClick, centreOf(2));
     EXPECT_EQ(texts(), (QStringList{"/a", "/c"}));
     EXPECT_EQ(session->documents.entries(), (QStringList{"/a", "/c"}));

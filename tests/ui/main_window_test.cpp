@@ -255,11 +255,11 @@ TEST_F(MainWindowTest, EvenLoudnessIsOnByDefaultAndTheVolumesQuestionMarkExplain
     EXPECT_FALSE(again.findChild<QCheckBox*>("evenLoudnessBox")->isChecked());
 }
 
-TEST_F(MainWindowTest, TheHourglassStaysWhateverThePointerPasses) {
-    session->state.setHourglass(true);
+TEST_F(MainWindowTest, TheBusyCursorStaysWhateverThePointerPasses) {
+    session->state.setBusy(true);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    session->state.setHourglass(false);
+    session->state.setBusy(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -412,10 +412,10 @@ TEST_F(MainWindowTest, DeleteRemovesTheSelectedEntryExceptDuringARun) {
     EXPECT_EQ(session->documents.entries(), (QStringList{path("a.djvu"), path("c.djvu")}));
 
     session->documents.select(1);
-    session->state.setHourglass(true);
+    session->state.setBusy(true);
     press(Qt::Key_Delete);
     EXPECT_EQ(session->documents.count(), 2) << "a tool is running: nothing goes";
-    session->state.setHourglass(false);
+    session->state.setBusy(false);
     press(Qt::Key_Backspace);
     EXPECT_EQ(session->documents.entries(), QStringList{path("c.djvu")});
     press(Qt::Key_Down);
