@@ -14,17 +14,6 @@ namespace {
 constexpr qint64 kCopyBlock = 1 << 20;
 }  // namespace
 
-QStringList EncoderArguments(const QString& wavFile, const QString& mp3File) {
-    return {QStringLiteral("-h"), QStringLiteral("--noreplaygain"), QStringLiteral("-t"),
-            PathArgument(wavFile), PathArgument(mp3File)};
-}
-
-ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
-                     const WaitProgress& progress) {
-    return RunAndWait(host, QString::fromLatin1(kEncoderProgram),
-                      EncoderArguments(wavFile, mp3File), progress);
-}
-
 namespace {
 
 // Writes the pieces after `head` into `out` and places it with `place`; deletes the pieces.

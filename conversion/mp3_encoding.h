@@ -8,14 +8,6 @@
 
 namespace pv {
 
-// The encoder's arguments: lame -h without the ReplayGain analysis, whose tag value nothing
-// reads, and without an info frame, so that segments join into one stream.
-QStringList EncoderArguments(const QString& wavFile, const QString& mp3File);
-
-// One WAV file into one MP3 file with those arguments, run hidden through RunAndWait.
-ToolResult EncodeMp3(Host& host, const QString& wavFile, const QString& mp3File,
-                     const WaitProgress& progress);
-
 // Joins MP3 files in the list's order, byte for byte, into `result` after the tag bytes `head`;
 // then deletes them. The result
 // is written under a temporary name beside it and renamed into place only when whole, so it appears

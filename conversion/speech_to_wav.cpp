@@ -12,7 +12,6 @@
 #include "base/procedure.h"
 #include "base/stop_request.h"
 #include "conversion/peak_limiter.h"
-#include "conversion/wav_file_writer.h"
 
 namespace pv {
 
@@ -337,22 +336,6 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     cutter.finish(failure.isEmpty() && !stopped() ? reader.spokenEnd() : -1);
     mailbox.deliver(segmenting);
     return failure;
-}
-
-QString SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile,
-                   const QString& wavFile, const SpeakSettings& settings, const StopRequest* stop) {
-    Procedure proc(host, ReportLocation::SpeakToWav);
-    WavFileWriter wav(engine.sampleRate() > 0 ? engine.sampleRate() : 22050);
-    if (!proc.step([&] { wav.open(wavFile); })) {
-        return proc.lastFailure();
-    }
-    Segmenting whole;
-    whole.done = [&](int, std::vector<short>&& samples) {
-        proc.step([&] { wav.append(samples.data(), static_cast<int>(samples.size())); });
-    };
-    const QString failure = SpeakToSegments(host, engine, textFile, settings, whole, stop);
-    const bool closed = proc.step([&] { wav.close(); });
-    return !failure.isEmpty() ? failure : closed ? QString() : proc.lastFailure();
 }
 
 }  // namespace pv

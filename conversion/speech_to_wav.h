@@ -54,10 +54,4 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
                         const SpeakSettings& settings, const Segmenting& segmenting,
                         const StopRequest* stop = nullptr);
 
-// The whole piece into one WAV file, which exists from the start, even when the piece is empty
-// or speaking fails.
-QString SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile,
-                   const QString& wavFile, const SpeakSettings& settings,
-                   const StopRequest* stop = nullptr);
-
 }  // namespace pv

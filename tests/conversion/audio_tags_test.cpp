@@ -10,12 +10,14 @@
 #include <QFileInfo>
 
 #include "conversion/mp3_encoding.h"
-#include "conversion/mp3_frames.h"
 #include "conversion/speech_to_wav.h"
 #include "platform/content_hash.h"
 #include "support/audio.h"
+#include "support/lame_tool.h"
+#include "support/mp3_length.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
+#include "support/speaking.h"
 
 namespace pv {
 namespace {
@@ -33,9 +35,9 @@ class AudioTagsTest : public test::ScratchTest {
             const int n = static_cast<int>(mp3s.size());
             const QString text = writeFile(QStringLiteral("t%1.txt").arg(n), words);
             const QString wav = path(QStringLiteral("s%1.wav").arg(n));
-            SpeakToWav(host, engine(), text, wav, {});
+            test::SpeakToWav(host, engine(), text, wav, {});
             const QString mp3 = path(QStringLiteral("s%1.mp3").arg(n));
-            EXPECT_TRUE(EncodeMp3(host, wav, mp3, {}).succeeded());
+            EXPECT_TRUE(test::EncodeMp3(host, wav, mp3, {}).succeeded());
             mp3s << mp3;
         }
         return mp3s;
@@ -47,7 +49,7 @@ TEST_F(AudioTagsTest, FramesAreCountedAsTheDecoderCountsThem) {
     const QStringList mp3s = segments();
     qint64 bytes = 0;
     for (const QString& mp3 : mp3s) {
-        const Mp3Length length = MeasureMp3(mp3);
+        const test::Mp3Length length = test::MeasureMp3(mp3);
         EXPECT_EQ(length.sampleRate, 22050);
         // The decoder drops the encoder's delay and padding; the frames hold them.
         const auto decoded = static_cast<qint64>(test::DecodeMp3(mp3).samples.size());
@@ -55,17 +57,17 @@ TEST_F(AudioTagsTest, FramesAreCountedAsTheDecoderCountsThem) {
         EXPECT_LE(length.samples, decoded + 3 * 576);
         bytes += QFileInfo(mp3).size();
     }
-    const Mp3Length first = MeasureMp3(mp3s[0]);
-    const Mp3Length second = MeasureMp3(mp3s[1]);
+    const test::Mp3Length first = test::MeasureMp3(mp3s[0]);
+    const test::Mp3Length second = test::MeasureMp3(mp3s[1]);
     AudioTags tags;
     tags.title = QStringLiteral("T");
     JoinMp3Files(host, mp3s, path(QStringLiteral("joined.mp3")), RenderAudioTags(tags));
-    EXPECT_EQ(MeasureMp3(path(QStringLiteral("joined.mp3"))).samples,
+    EXPECT_EQ(test::MeasureMp3(path(QStringLiteral("joined.mp3"))).samples,
               first.samples + second.samples)
         << "the tag is stepped over";
-    EXPECT_EQ(MeasureMp3(path(QStringLiteral("none.mp3"))).sampleRate, 0);
+    EXPECT_EQ(test::MeasureMp3(path(QStringLiteral("none.mp3"))).sampleRate, 0);
     writeFile(QStringLiteral("noise.mp3"), QByteArray(5000, '\x5a'));
-    EXPECT_EQ(MeasureMp3(path(QStringLiteral("noise.mp3"))).samples, 0);
+    EXPECT_EQ(test::MeasureMp3(path(QStringLiteral("noise.mp3"))).samples, 0);
 }
 
 TEST_F(AudioTagsTest, TheTagReadsBackWithItsChaptersAndTellsAWholeFileFromACutOne) {

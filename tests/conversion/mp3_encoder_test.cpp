@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "conversion/mp3_encoding.h"
-#include "conversion/mp3_frames.h"
 #include "conversion/segment_encoder.h"
 #include "conversion/speech_to_wav.h"
-#include "conversion/wav_file_writer.h"
 #include "support/audio.h"
+#include "support/lame_tool.h"
+#include "support/mp3_length.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
+#include "support/speaking.h"
+#include "support/wav_file_writer.h"
 
 namespace pv {
 namespace {
@@ -31,7 +33,7 @@ class InProcessMp3Test : public test::ScratchTest {
                 "Chapter one. It was a bright cold day in April, and the clocks were striking "
                 "thirteen; the wind, sharp and dry, swept the dust along the street.");
             const QString wav = path(QStringLiteral("speech.wav"));
-            SpeakToWav(host, engine(), text, wav, {});
+            test::SpeakToWav(host, engine(), text, wav, {});
             spoken_ = test::ReadWav(wav).samples;
         }
         std::vector<short> samples(static_cast<size_t>(count));
@@ -46,18 +48,18 @@ class InProcessMp3Test : public test::ScratchTest {
     QByteArray byTool(const std::vector<short>& samples) {
         const QString wav = path(QStringLiteral("segment.wav"));
         const QString mp3 = path(QStringLiteral("segment.mp3"));
-        WavFileWriter writer(kRate);
+        test::WavFileWriter writer(kRate);
         writer.open(wav);
         writer.append(samples.data(), static_cast<int>(samples.size()));
         writer.close();
-        const ToolResult result = EncodeMp3(host, wav, mp3, {});
+        const ToolResult result = test::EncodeMp3(host, wav, mp3, {});
         EXPECT_TRUE(result.succeeded()) << result.errorOutput.toStdString();
-        toolLength_ = MeasureMp3(mp3);
+        toolLength_ = test::MeasureMp3(mp3);
         return readFile(mp3);
     }
 
     test::ScriptedHost host;
-    Mp3Length toolLength_;
+    test::Mp3Length toolLength_;
 
   private:
     std::vector<short> spoken_;

@@ -8,8 +8,10 @@
 #include "base/progress_model.h"
 #include "conversion/speech_to_wav.h"
 #include "support/audio.h"
+#include "support/lame_tool.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
+#include "support/speaking.h"
 #include "text/text_chunker.h"
 
 namespace pv {
@@ -24,12 +26,12 @@ TEST_F(Mp3Test, EncodesAWavIntoAnMp3OfTheSameLengthEvenOnOddPaths) {
     const QString folder = makeFolder(QString::fromUtf8("-odd $(touch pwned) 'q\" \xc3\xa9"));
     const QString piece = writeFile(QStringLiteral("piece.txt"), "one two three four five");
     const QString wav = folder + QStringLiteral("/-speech.wav");
-    SpeakToWav(host, engine(), piece, wav, {});
+    test::SpeakToWav(host, engine(), piece, wav, {});
     const double seconds = test::ReadWav(wav).seconds();
 
     ProgressModel bar;
     const QString mp3 = folder + QStringLiteral("/-speech.mp3");
-    EncodeMp3(host, wav, mp3, WaitProgress::OnBar(&bar, QStringLiteral("status"), 10, 2));
+    test::EncodeMp3(host, wav, mp3, WaitProgress::OnBar(&bar, QStringLiteral("status"), 10, 2));
     const test::Audio decoded = test::DecodeMp3(mp3);
     ASSERT_TRUE(decoded.valid);
     EXPECT_EQ(decoded.sampleRate, 22050);

@@ -6,6 +6,7 @@
 #include "support/audio.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
+#include "support/speaking.h"
 #include "text/text_chunker.h"
 
 namespace pv {
@@ -16,7 +17,7 @@ class SaveToWavTest : public test::ScratchTest {
     test::Audio speak(const QString& text, const SpeakSettings& settings = {}) {
         const QString piece = writeFile(QStringLiteral("piece.txt"), text.toUtf8());
         const QString wav = path(QStringLiteral("piece.wav"));
-        SpeakToWav(host, engine(), piece, wav, settings);
+        test::SpeakToWav(host, engine(), piece, wav, settings);
         return test::ReadWav(wav);
     }
     test::ScriptedHost host;
@@ -153,7 +154,7 @@ TEST_F(SaveToWavTest, AFailureDownstreamEndsTheSpeakingEvenWhileItIsHeldBack) {
 
 TEST_F(SaveToWavTest, AWavThatCannotBeWrittenIsReported) {
     const QString piece = writeFile(QStringLiteral("piece.txt"), "hello");
-    SpeakToWav(host, engine(), piece, path(QStringLiteral("no/such/folder/piece.wav")), {});
+    test::SpeakToWav(host, engine(), piece, path(QStringLiteral("no/such/folder/piece.wav")), {});
     ASSERT_EQ(host.errors.size(), 1);
     EXPECT_TRUE(host.errors[0].contains("in Pagevox2021/08/31.Speak.SaveToWAV at line 100"));
 }
@@ -175,7 +176,7 @@ namespace {
 TEST_F(SaveToWavTest, AFullDiskIsReportedNotIgnored) {
     // /dev/full refuses every write with "No space left on device".
     const QString piece = writeFile(QStringLiteral("piece.txt"), "hello there");
-    SpeakToWav(host, engine(), piece, QStringLiteral("/dev/full"), {});
+    test::SpeakToWav(host, engine(), piece, QStringLiteral("/dev/full"), {});
     ASSERT_FALSE(host.errors.isEmpty());
     EXPECT_TRUE(host.errors[0].startsWith("Cannot write /dev/full"))
         << host.errors[0].toStdString();

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace pv {
+namespace pv::test {
 
 // A 16-bit mono PCM WAV file written as the samples arrive: the header goes out first with
 // placeholder sizes, which close() fills in.
@@ -32,4 +32,4 @@ class WavFileWriter {
     std::int64_t samples_ = 0;
 };
 
-}  // namespace pv
+}  // namespace pv::test

@@ -1,11 +1,11 @@
-#include "conversion/wav_file_writer.h"
+#include "support/wav_file_writer.h"
 
 #include <QtEndian>
 #include <array>
 
 #include "base/app_error.h"
 
-namespace pv {
+namespace pv::test {
 
 namespace {
 constexpr int kHeaderBytes = 44;
@@ -106,4 +106,4 @@ void WavFileWriter::close() {
     }
 }
 
-}  // namespace pv
+}  // namespace pv::test
