@@ -10,7 +10,7 @@ namespace pv {
 
 namespace {
 
-constexpr int kXingBytes = 120;  // "Info", flags, frames, bytes, the seek table, a quality
+constexpr int kXingBytes = 120;  // "Xing", flags, frames, bytes, the seek table, a quality
 constexpr int kLameBytes = 36;
 constexpr int kSeekEntries = 100;
 constexpr std::uint32_t kAllXingFields = 0x0F;
@@ -97,7 +97,10 @@ QByteArray InfoFrame(const StreamSummary& stream) {
     for (int i = 0; i < 4; ++i) {
         frame[i] = static_cast<char>(header[i]);
     }
-    frame.replace(xingAt, 4, "Info");
+    // Labelled "Xing", not "Info": the Info frame has a higher bit rate than the audio, and
+    // readers that take "Info" for constant bit rate divide the file's size by the first frame's
+    // rate (42 % short for an hour of speech). The LAME tag's CRC covers the label.
+    frame.replace(xingAt, 4, "Xing");
     putBigEndian(frame, xingAt + 4, kAllXingFields, 4);
     putBigEndian(frame, xingAt + 8, static_cast<std::uint64_t>(stream.frames), 4);
     putBigEndian(frame, xingAt + 12, static_cast<std::uint64_t>(info.bytes + stream.bytes), 4);

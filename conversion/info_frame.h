@@ -14,7 +14,7 @@ struct StreamSummary {
 };
 
 // The frame that goes before the stream's first one so that every reader knows its exact length
-// without walking it: a Xing "Info" header (frame and byte counts, an even seek table, as the
+// without walking it: a "Xing" header (frame and byte counts, an even seek table, as the
 // stream has one bit rate) and a LAME tag with the encoder's delay and padding, which gapless
 // decoders cut off. It holds no audio, and decoders skip it. Its bit rate is the smallest that
 // fits the two; the rest of its header is the stream's. Empty when `firstHeader` is no Layer III

@@ -16,7 +16,7 @@ packages=(
     libjpeg62-turbo-dev  # the recognition program writes a document's cover
     libtesseract-dev tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-rus
     tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-osd
-    libgtest-dev parallel shellcheck python3-yaml
+    libgtest-dev parallel shellcheck python3-yaml python3-eyed3  # players' readers, in tests
     xvfb xauth xdotool x11-utils imagemagick
     librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
     clang-format bc time pmccabe

@@ -5,6 +5,7 @@
 #include <taglib/mpegproperties.h>
 
 #include <QFile>
+#include <QProcess>
 
 #include "conversion/audio_tags.h"
 #include "conversion/conversion_run.h"
@@ -79,7 +80,7 @@ TEST_F(ResultStreamTest, AnInfoFrameBeforeTheAudioGivesItsExactLength) {
     const QByteArray audio = audioOf(result);
     // MPEG-2 mono: the Xing header follows four header bytes and nine of side information.
     constexpr int kXing = 13;
-    ASSERT_EQ(audio.mid(kXing, 4), "Info");
+    ASSERT_EQ(audio.mid(kXing, 4), "Xing") << "an \"Info\" label makes readers divide by its rate";
     const quint32 frames = bigEndian(audio, kXing + 8, 4);
     const quint32 bytes = bigEndian(audio, kXing + 12, 4);
     EXPECT_EQ(bytes, audio.size()) << "the stream's bytes, the Info frame's with them";
@@ -108,6 +109,17 @@ TEST_F(ResultStreamTest, AnInfoFrameBeforeTheAudioGivesItsExactLength) {
     EXPECT_NEAR(properties->lengthInMilliseconds(), decoded.seconds() * 1000,
                 1.0 + (delay + padding) * 1000.0 / kSampleRate);
     EXPECT_TRUE(ReadFinishedMp3(result).whole) << "the Info frame is in the audio's hash";
+    // eyeD3 takes a stream labelled "Info" for constant bit rate and divides by the first frame's.
+    QProcess eyed3;
+    eyed3.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys, eyed3; eyed3.log.setLevel('ERROR'); "
+                                "print(eyed3.load(sys.argv[1]).info.time_secs)"),
+                 result});
+    ASSERT_TRUE(eyed3.waitForFinished(60000));
+    ASSERT_EQ(eyed3.exitCode(), 0) << eyed3.readAllStandardError().toStdString();
+    EXPECT_NEAR(eyed3.readAllStandardOutput().trimmed().toDouble(), decoded.seconds(),
+                decoded.seconds() * 0.01 + 0.1);
 }
 
 TEST_F(ResultStreamTest, ASkippedResultGetsTheTrackNumberOfThisRunWithoutBeingMadeAgain) {
