@@ -163,7 +163,7 @@ TEST_F(AddingTest, PathsGivenToTheProgramAreAddedAsGiven) {
 // stands for them, and a page file whose index is not added says which to add instead.
 TEST_F(AddingTest, PageFilesOfAnIndirectBookAreNeverAddedAsBooks) {
     const QString book =
-        copyOfCorpusFolder(QStringLiteral("DjVu3Spec_indirect"), QStringLiteral("spec"));
+        copyOfCorpusFolder(QStringLiteral("DjVu3Spec_indirect"), QStringLiteral("manual"));
     const QString index = book + QStringLiteral("/index.djvu");
     const QString page = book + QStringLiteral("/p0002.djvu");
 
