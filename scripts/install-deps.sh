@@ -17,7 +17,7 @@ packages=(
     libtesseract-dev tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-rus
     tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-osd
     libgtest-dev parallel shellcheck python3-yaml python3-eyed3  # players' readers, in tests
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick openbox  # a real window manager, in tests
     librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
     clang-format bc time pmccabe
 )

@@ -1,5 +1,7 @@
 #include "ui/pause_window.h"
 
+#include <QWindow>
+
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,6 +89,15 @@ void PauseWindow::open() {
     activateWindow();
 }
 
+bool PauseWindow::eventFilter(QObject* watched, QEvent* e) {
+    QWindow* shown = mainWindow_ != nullptr ? mainWindow_->windowHandle() : nullptr;
+    if (watched == shown && e->type() == QEvent::Expose && shown->isExposed()) {
+        shown->removeEventFilter(this);
+        mainWindow_->restoreGeometry(mainGeometry_);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 bool PauseWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
         pauses_.activate();
@@ -97,10 +108,12 @@ bool PauseWindow::event(QEvent* e) {
 void PauseWindow::closeEvent(QCloseEvent* e) {
     e->accept();
     if (mainWindow_ != nullptr) {
-        if (!mainGeometry_.isEmpty()) {
-            mainWindow_->restoreGeometry(mainGeometry_);
-        }
         mainWindow_->show();
+        // A window manager places a window shown again as it likes, and takes a move only from
+        // a window it has mapped: the main window goes back where it was once it is on screen.
+        if (!mainGeometry_.isEmpty() && mainWindow_->windowHandle() != nullptr) {
+            mainWindow_->windowHandle()->installEventFilter(this);
+        }
     }
 }
 
