@@ -88,40 +88,51 @@ RunOutcome ConversionRun::run(const std::function<void()>& body, bool announce) 
     if (cx_.state.converting()) {
         return {};
     }
-    ConvertingGuard converting(cx_.state);
     outcome_ = RunOutcome{};
     Procedure proc(cx_.host, ReportLocation::StartConversion);
-    // A folder of this run's own: nothing is shared by name with another run or a preview.
-    WorkFolder work(cx_.tempFolder);
-    frame_ = std::make_unique<RunFrame>(cx_.host, cx_.progress, cx_.stop, in_.documents.count());
-    frame_->proc = &proc;
-    frame_->work = &work;
-    if (!refused()) {
-        outcome_.ran = true;
-        cx_.progress.startRun();
-        frame_->jobs = cx_.jobs > 0 ? cx_.jobs : UsableCpuCount();
-        frame_->stallSeconds = in_.store.read(keys::kToolStallLimit);
-        reading_ = std::make_unique<DocumentReading>(
-            *frame_, in_.pages, ScanChoice{in_.text.scanMode(), in_.voices.forcedLanguage()});
-        shaping_ = std::make_unique<DocumentShaping>(*frame_, in_.voices, in_.text);
-        audio_ =
-            std::make_unique<AudioMaking>(*frame_, cx_.engine,
-                                          AudioSettings{in_.store, in_.volume.value(),
-                                                        in_.rate.value(), in_.text.evenLoudness()});
-        try {
-            proc.step([&] { cx_.state.setBusy(true); });
-            proc.step([&] { tellWhenTheCacheIsOff(); });
-            proc.step(body);
-        } catch (const RunStopped&) {
-            outcome_.stopped = true;
+    {
+        ConvertingGuard converting(cx_.state);
+        // A folder of this run's own: nothing is shared by name with another run or a preview.
+        WorkFolder work(cx_.tempFolder);
+        frame_ =
+            std::make_unique<RunFrame>(cx_.host, cx_.progress, cx_.stop, in_.documents.count());
+        frame_->proc = &proc;
+        frame_->work = &work;
+        if (!refused()) {
+            outcome_.ran = true;
+            runStages(body);
         }
-        finish(announce);
+        audio_.reset();
+        shaping_.reset();
+        reading_.reset();
+        frame_.reset();
     }
-    audio_.reset();
-    shaping_.reset();
-    reading_.reset();
-    frame_.reset();
+    // The run is over before its message shows: Start and Stop say so while the box is open.
+    if (outcome_.ran && !outcome_.stopped && announce) {
+        proc.step([&] { cx_.host.message(DoneMessage(outcome_)); });
+    }
     return outcome_;
+}
+
+void ConversionRun::runStages(const std::function<void()>& body) {
+    Procedure& proc = *frame_->proc;
+    cx_.progress.startRun();
+    frame_->jobs = cx_.jobs > 0 ? cx_.jobs : UsableCpuCount();
+    frame_->stallSeconds = in_.store.read(keys::kToolStallLimit);
+    reading_ = std::make_unique<DocumentReading>(
+        *frame_, in_.pages, ScanChoice{in_.text.scanMode(), in_.voices.forcedLanguage()});
+    shaping_ = std::make_unique<DocumentShaping>(*frame_, in_.voices, in_.text);
+    audio_ = std::make_unique<AudioMaking>(
+        *frame_, cx_.engine,
+        AudioSettings{in_.store, in_.volume.value(), in_.rate.value(), in_.text.evenLoudness()});
+    try {
+        proc.step([&] { cx_.state.setBusy(true); });
+        proc.step([&] { tellWhenTheCacheIsOff(); });
+        proc.step(body);
+    } catch (const RunStopped&) {
+        outcome_.stopped = true;
+    }
+    finish();
 }
 
 bool ConversionRun::beginDocument(int row, const QString& document, bool repaint) {
@@ -359,7 +370,7 @@ bool ConversionRun::convertInto(ResultTarget& target, const QString& what,
     return false;
 }
 
-void ConversionRun::finish(bool announce) {
+void ConversionRun::finish() {
     Procedure& proc = *frame_->proc;
     proc.step([&] { cx_.state.setBusy(false); });
     proc.step([&] {
@@ -368,9 +379,6 @@ void ConversionRun::finish(bool announce) {
         cx_.progress.endRun();
     });
     proc.step([&] { cx_.progress.setText(QString::fromLatin1(ProgressModel::kIdleText)); });
-    if (!outcome_.stopped && announce) {
-        proc.step([&] { cx_.host.message(DoneMessage(outcome_)); });
-    }
 }
 
 }  // namespace pv

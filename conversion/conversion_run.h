@@ -127,7 +127,9 @@ class ConversionRun {
     ResultTarget claimResult(ResultNames& names, const QString& wanted);
     QString resultPathFor(const QString& document, const QString& fileName) const;
     bool wouldOverwriteADocument(const QString& result) const;
-    void finish(bool announce);
+    // The stages, set up and run on the frame `run` made, then the bar and cursor set back.
+    void runStages(const std::function<void()>& body);
+    void finish();
     // `mayPass`: the failure may pass when tried again (see AppError::mayPass).
     void notProduced(const QString& what, const QString& why, bool mayPass = false);
 

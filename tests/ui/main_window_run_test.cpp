@@ -113,8 +113,17 @@ TEST_F(MainWindowRunTest, ARunConvertsTheListAsItStoodAndTheListStaysPut) {
         QTest::keyClick(child<DocumentListView>("documentList"), Qt::Key_Delete);
         session->documents.add(makeDocument(QStringLiteral("in/d.djvu"), {"Added late."}));
     };
+    // The run is over while its "Done." box is open: Start may be pressed again, Stop not.
+    bool doneShownIdle = false;
+    host.onMessage = [&](const QString& text) {
+        if (text.startsWith(QStringLiteral("Done."))) {
+            doneShownIdle = !session->state.converting() && start->isEnabled() &&
+                            !child<QPushButton>("stopButton")->isEnabled();
+        }
+    };
     start->click();
     ASSERT_TRUE(edited);
+    EXPECT_TRUE(doneShownIdle) << "Start and Stop said the run was still on behind its box";
     EXPECT_EQ(session->documents.entries(), docs + QStringList{path("in/d.djvu")});
     EXPECT_EQ(results(), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
     EXPECT_TRUE(host.messages.last().startsWith("Done.")) << host.messages.last().toStdString();
