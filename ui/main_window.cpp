@@ -167,11 +167,7 @@ void MainWindow::bindSession() {
     onPushButton("addVoicesButton", [this] { session_.voices.addVoices(); });
     onPushButton("addLanguagesButton", [this] { session_.voices.addLanguages(); });
 
-    // A second start cannot be pressed during a run; Stop only then.
-    connect(&m.state, &RunState::convertingChanged, this, [this](bool on) {
-        findChild<QPushButton*>(QStringLiteral("startButton"))->setEnabled(!on);
-        findChild<QPushButton*>(QStringLiteral("stopButton"))->setEnabled(on);
-    });
+    connect(&m.state, &RunState::convertingChanged, this, &MainWindow::showRunning);
 
     connect(&m.preview, &PreviewText::textChanged, previewBox_, &QPlainTextEdit::setPlainText);
     Session& s = session_;
@@ -233,6 +229,16 @@ void MainWindow::showTextOptions() {
     skipFinishedBox_->setChecked(session_.text.skipFinished());
     evenLoudnessBox_->setChecked(session_.text.evenLoudness());
     readScansBox_->setChecked(session_.text.scanMode() != ScanMode::Never);
+}
+
+void MainWindow::showRunning(bool on) {
+    // A second start cannot be pressed during a run; Stop only then. The run converts the list
+    // as it stood, so what would change the list looks as refused as it is.
+    findChild<QPushButton*>(QStringLiteral("startButton"))->setEnabled(!on);
+    findChild<QPushButton*>(QStringLiteral("stopButton"))->setEnabled(on);
+    for (const char* name : {"addFilesButton", "addFolderButton", "samplesButton", "clearButton"}) {
+        findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(!on);
+    }
 }
 
 void MainWindow::showBusyCursor(bool on) {

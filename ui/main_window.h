@@ -66,6 +66,7 @@ class MainWindow : public QWidget {
     void stopConversion();
     void bindSlider(StepSlider* slider, QLabel* label, SpeechSlider& model);
     void showOutputOptions();
+    void showRunning(bool on);
     void showBusyCursor(bool on);
     void showTextOptions();
     QPushButton* button(const char* objectName, const QString& caption);

@@ -107,6 +107,10 @@ TEST_F(MainWindowRunTest, ARunConvertsTheListAsItStoodAndTheListStaysPut) {
         edited = true;
         EXPECT_FALSE(start->isEnabled()) << "a second start cannot be pressed";
         EXPECT_TRUE(child<QPushButton>("stopButton")->isEnabled());
+        for (const char* refused :
+             {"addFilesButton", "addFolderButton", "samplesButton", "clearButton"}) {
+            EXPECT_FALSE(child<QPushButton>(refused)->isEnabled()) << refused << " looks usable";
+        }
         drag(3, 1);
         child<QPushButton>("clearButton")->click();
         session->documents.select(1);
@@ -118,7 +122,8 @@ TEST_F(MainWindowRunTest, ARunConvertsTheListAsItStoodAndTheListStaysPut) {
     host.onMessage = [&](const QString& text) {
         if (text.startsWith(QStringLiteral("Done."))) {
             doneShownIdle = !session->state.converting() && start->isEnabled() &&
-                            !child<QPushButton>("stopButton")->isEnabled();
+                            !child<QPushButton>("stopButton")->isEnabled() &&
+                            child<QPushButton>("clearButton")->isEnabled();
         }
     };
     start->click();
