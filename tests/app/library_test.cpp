@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,18 +10,7 @@
 namespace pv {
 namespace {
 
-class LibraryTest : public test::ScratchTest {
-  protected:
-    QStringList filesBelow(const QString& folder) const {
-        QStringList found;
-        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            found.append(QDir(folder).relativeFilePath(it.next()));
-        }
-        found.sort();
-        return found;
-    }
-};
+class LibraryTest : public test::ScratchTest {};
 
 // Two machines (here two processes) each take a share of one library into one output folder:
 // the tree is mirrored, so two books of one name never collide, every book is made exactly once,
@@ -48,8 +36,8 @@ TEST_F(LibraryTest, TwoSharesAtOnceMirrorTheTreeAndReportEachDocumentOnce) {
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
         delete p;
     }
-    EXPECT_EQ(filesBelow(out), (QStringList{"a/book.mp3", "b/c/book.mp3", "d e.mp3"}));
-    for (const QString& mp3 : filesBelow(out)) {
+    EXPECT_EQ(test::FilesBelow(out), (QStringList{"a/book.mp3", "b/c/book.mp3", "d e.mp3"}));
+    for (const QString& mp3 : test::FilesBelow(out)) {
         EXPECT_GT(test::DecodeMp3(out + u'/' + mp3).seconds(), 0.5) << mp3.toStdString();
     }
 

@@ -40,15 +40,6 @@ class ManyRunsTest : public test::ScratchTest {
     }
     Result cli(const QStringList& args) const { return finish(*startCli(args)); }
 
-    QStringList filesBelow(const QString& folder) const {
-        QStringList found;
-        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            found.append(QDir(folder).relativeFilePath(it.next()));
-        }
-        found.sort();
-        return found;
-    }
     QList<QJsonObject> records(const QString& report) const {
         QList<QJsonObject> lines;
         for (const QByteArray& line : readFile(report).split('\n')) {
@@ -94,7 +85,7 @@ TEST_F(ManyRunsTest, SharesAtOnceWithOneTemporaryFolderMakeEachBookOnceAndNoPage
             const Result r = finish(*run);
             EXPECT_EQ(r.code, 0) << r.err.toStdString();
         }
-        EXPECT_EQ(filesBelow(out), wanted);
+        EXPECT_EQ(test::FilesBelow(out), wanted);
         int recorded = 0;
         for (int k = 1; k <= 4; ++k) {
             const QString report = path(QStringLiteral("report%1-%2.jsonl").arg(round).arg(k));
@@ -143,7 +134,7 @@ TEST_F(ManyRunsTest, TwoJoinedRunsAtOnceKeepBothAudiobooks) {
         EXPECT_GT(test::DecodeMp3(result).seconds(), 2.0) << result.toStdString();
     }
     EXPECT_EQ(readFile(QStringLiteral("out/Joined.mp3")), "someone else's file");
-    EXPECT_EQ(filesBelow(out).size(), 3);
+    EXPECT_EQ(test::FilesBelow(out).size(), 3);
 }
 
 // One run each: what is named, what the user is told, the exit code, and the report's record.
@@ -260,7 +251,7 @@ TEST_F(ManyRunsTest, EachWrongResultIsToldAndNeverASuccess) {
         const Result r = cli(args);
         EXPECT_EQ(r.code, c.code) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.told))) << r.err.toStdString();
-        EXPECT_EQ(filesBelow(out), c.made);
+        EXPECT_EQ(test::FilesBelow(out), c.made);
         if (QByteArray(c.state) == "incomplete") {
             EXPECT_EQ(readFile(QStringLiteral("out/cut.mp3")), before) << "left as it was";
             EXPECT_FALSE(r.err.contains(QStringLiteral("already made"))) << r.err.toStdString();

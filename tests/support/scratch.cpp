@@ -149,6 +149,16 @@ QString BuildDir() {
     return QStringLiteral(PAGEVOICE_BUILD_DIR);
 }
 
+QStringList FilesBelow(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        found.append(QDir(folder).relativeFilePath(it.next()));
+    }
+    found.sort();
+    return found;
+}
+
 QString SharedCorpus() {
     const QString corpus = QDir::cleanPath(SourceDir() + QStringLiteral("/../shared/corpus"));
     return QDir(corpus).exists() ? corpus : QString();

@@ -86,6 +86,8 @@ class ScratchTest : public ::testing::Test {
 QString SourceDir();
 QString BuildDir();
 QString SharedCorpus();  // ../shared/corpus beside the checkout ("" when absent)
+// The files below `folder` (hidden ones too), relative to it and sorted.
+QStringList FilesBelow(const QString& folder);
 
 // Makes a DjVu document with one page per entry; each entry's lines become text lines, and an
 // entry of "-" gives a page without a text layer.
