@@ -44,7 +44,7 @@ void AddFilesBelow(DocumentList& documents, Host& host, const QString& folder,
     for (QString f : folders) {
         if (problems != nullptr) {
             for (const QString& name : NonUtf8EntriesIn(f)) {
-                problems->append(name + QStringLiteral(" (its name is not valid UTF-8)"));
+                problems->append(name + QStringLiteral(" (") + kNotUtf8Reason + u')');
             }
         }
         f.chop(1);
@@ -154,7 +154,7 @@ void AddDroppedUrls(DocumentList& documents, Host& host, const QList<QUrl>& urls
                 }
             }
             for (const QString& name : notUtf8) {
-                problems.append(name + QStringLiteral(" (its name is not valid UTF-8)"));
+                problems.append(name + QStringLiteral(" (") + kNotUtf8Reason + u')');
             }
         } else if (kept.contains(path)) {
             documents.add(path);

@@ -116,13 +116,22 @@ bool IsDjvuName(const QString& name) {
 
 QStringList NonUtf8EntriesIn(const QString& folder) {
     const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+    QList<QByteArray> odd;
+    for (const QByteArray& raw : ListAllNames(base.toUtf8())) {
+        if (!IsUtf8Name(raw)) {
+            odd.append(raw);
+        }
+    }
+    if (odd.isEmpty()) {
+        return {};  // the usual case: the folder is listed once
+    }
     QList<QByteArray> subfolders;
     int error = 0;
     ListSubfolderNames(base.toUtf8(), &subfolders, &error);
     QStringList found;
-    for (const QByteArray& raw : ListAllNames(base.toUtf8())) {
+    for (const QByteArray& raw : odd) {
         const QString escaped = EscapedName(raw);
-        if (!IsUtf8Name(raw) && (IsDjvuName(escaped) || subfolders.contains(raw))) {
+        if (IsDjvuName(escaped) || subfolders.contains(raw)) {
             found.append(base + escaped);
         }
     }

@@ -22,6 +22,9 @@ void AddSubfolders(QStringList& folders, bool recurse, Host& host);
 // allows can, but for bytes that are not UTF-8, which a path in the list cannot hold.
 bool IsUtf8Name(const QByteArray& rawName);
 
+// Why an entry whose name is not UTF-8 is left out.
+inline const QString kNotUtf8Reason = QStringLiteral("its name is not valid UTF-8");
+
 // A name's bytes as text, each byte that is not part of valid UTF-8 as "\xNN".
 QString EscapedName(const QByteArray& rawName);
 
@@ -29,7 +32,8 @@ QString EscapedName(const QByteArray& rawName);
 bool IsDjvuName(const QString& name);
 
 // The paths of the DjVu documents and folders in `folder` whose names are not UTF-8, escaped
-// (see EscapedName): they cannot be taken, and are to be named instead of left out silently.
+// (see EscapedName): they cannot be taken, and are to be named (kNotUtf8Reason) instead of left
+// out silently.
 QStringList NonUtf8EntriesIn(const QString& folder);
 
 }  // namespace pv

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "conversion/document_record.h"
+#include "documents/folder_scan.h"
 #include "platform/locked_appender.h"
 #include "session/session.h"
 
@@ -127,7 +128,7 @@ void AddRequestedDocuments(const LibraryRequest& request, Session& session, QStr
     notUtf8 += selection.notUtf8;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const QString& name : notUtf8) {
-        const QString reason = QStringLiteral("its name is not valid UTF-8");
+        const QString& reason = kNotUtf8Reason;
         failures.append(name + QStringLiteral(" (") + reason + u')');
         if (report) {
             DocumentRecord record;
