@@ -59,7 +59,7 @@ void DescribeCliOptions(QCommandLineParser& args) {
                         "use, within its CPU set and its control group's quota)."),
          QStringLiteral("N")},
         {QStringLiteral("timing"),
-         QStringLiteral("At the end, print the longest wait between two event pumps.")},
+         QStringLiteral("At the end, print the longest time the main thread's events waited.")},
         {QStringLiteral("null"),
          QStringLiteral("End each written MP3 path with a NUL byte instead of a new line.")},
         {{QStringLiteral("q"), QStringLiteral("quiet")},

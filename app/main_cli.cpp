@@ -5,6 +5,7 @@
 // usage error alone.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "base/settings_store.h"
 #include "base/version.h"
 #include "platform/console_host.h"
+#include "platform/loop_watch.h"
 #include "platform/memory_use.h"
 #include "platform/private_temp_folder.h"
 #include "platform/program_folder.h"
@@ -228,21 +230,30 @@ int convert(const QCommandLineParser& args, const Numbers& numbers, pv::Session&
         // Each path as soon as its file is whole, so a pipe can start on it during a long batch.
         const char end = args.isSet(QStringLiteral("null")) ? '\0' : '\n';
         int failed = 0;
-        outcome = session
-                      .newConversionRun(
-                          numbers.jobs,
-                          [end, &failed, &host](const QString& produced) {
-                              // The terminal's progress line goes first: never the path run onto
-                              // its end.
-                              host.clearStatus();
-                              pv::PrintLine(produced.toUtf8(), end, failed);
-                          },
-                          report)
-                      .start();
+        const std::unique_ptr<pv::ConversionJob> job = session.newConversionJob(
+            numbers.jobs,
+            [end, &failed, &host](const QString& produced) {
+                // The terminal's progress line goes first: never the path run onto its end.
+                host.clearStatus();
+                pv::PrintLine(produced.toUtf8(), end, failed);
+            },
+            report);
+        // The run works on a thread of its own, as in the window; this one prints its progress
+        // and hears the stop signals.
+        const pv::LoopWatch watch;
+        QEventLoop waiting;
+        QObject::connect(job.get(), &pv::ConversionJob::finished, &waiting,
+                         [&outcome, &waiting](const pv::RunOutcome& ended) {
+                             outcome = ended;
+                             waiting.quit();
+                         });
+        job->start();
+        waiting.exec();
         allDone = outputReached(host, failed) && outcome.complete();
         failures += reportFailures;
         if (args.isSet(QStringLiteral("timing"))) {
-            host.note(QStringLiteral("longest event-pump gap: %1 ms").arg(host.longestPumpGap()));
+            host.note(QStringLiteral("longest wait of the main thread: %1 ms")
+                          .arg(watch.longestWaitMs()));
         }
     }
     for (const QString& line : failures) {

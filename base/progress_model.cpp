@@ -35,11 +35,43 @@ void ProgressModel::setShare(double share) {
 void ProgressModel::startRun() {
     clock_.start();
     setDocument(0, 0, QString());
+    emit runStarted();
 }
 
 void ProgressModel::endRun() {
     clock_.invalidate();
     setDocument(0, 0, QString());
+    emit runEnded();
+}
+
+void ProgressModel::follow(const ProgressModel& source) {
+    // Each change is read where it is made and handed over as a value, never read across threads.
+    const auto pass = [this](auto change) {
+        QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+    };
+    const auto direct = Qt::DirectConnection;
+    connect(
+        &source, &ProgressModel::textChanged, &source,
+        [this, pass](const QString& text) { pass([this, text] { setText(text); }); }, direct);
+    connect(
+        &source, &ProgressModel::valueChanged, &source,
+        [this, pass](double value) { pass([this, value] { setValue(value); }); }, direct);
+    connect(
+        &source, &ProgressModel::shareChanged, &source,
+        [this, pass](double share) { pass([this, share] { setShare(share); }); }, direct);
+    connect(
+        &source, &ProgressModel::documentChanged, &source,
+        [this, pass, &source] {
+            pass([this, number = source.documentNumber(), count = source.documentCount(),
+                  name = source.documentName()] { setDocument(number, count, name); });
+        },
+        direct);
+    connect(
+        &source, &ProgressModel::runStarted, &source,
+        [this, pass] { pass([this] { startRun(); }); }, direct);
+    connect(
+        &source, &ProgressModel::runEnded, &source, [this, pass] { pass([this] { endRun(); }); },
+        direct);
 }
 
 void ProgressModel::setDocument(int number, int count, const QString& name) {

@@ -37,11 +37,16 @@ class ProgressModel : public QObject {
     // Seconds the rest of the run should take; -1 while that cannot be told yet.
     qint64 secondsLeft() const;
 
+    // Shows what `source`, a run's progress on another thread, reports, in the order it does.
+    void follow(const ProgressModel& source);
+
   signals:
     void textChanged(const QString& text);
     void valueChanged(double value);
     void shareChanged(double share);
     void documentChanged();
+    void runStarted();
+    void runEnded();
 
   private:
     QString text_ = QString::fromLatin1(kIdleText);

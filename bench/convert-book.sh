@@ -111,7 +111,7 @@ printf '2-core limit             : %7.1f s  (ratio %.3f)\n' "$limit" "$(echo "$l
 printf 'one voice of each engine : eSpeak NG English %.1f s, Flite rms %.1f s (%s s of audio)\n' \
     "$ours" "$flite" "$(seconds "$work"/flite/*.mp3)"
 printf 'peak memory              : %7.1f MB\n' "$(echo "$(cat "$work/rss") / 1024" | bc -l)"
-grep -o 'longest event-pump gap: .*' "$work/cli.log" || true
+grep -o 'longest wait of the main thread: .*' "$work/cli.log" || true
 
 # Recognition: the same 20 scanned pages, the program (with its first pass that finds the language)
 # against the chain, one page after another with one thread.

@@ -72,7 +72,7 @@ QString AudioMaking::cut(const QList<SpokenPart>& parts, QList<Piece>& pieces) {
         int count = 1;
         QString failure;
         const bool cut = proc.step([&] {
-            count = CutIntoPieces(frame_.host, settings_.store, settings_.rate, part.text,
+            count = CutIntoPieces(frame_.host, settings_.pauses, settings_.rate, part.text,
                                   SymbolsFor(part.voice), &failure);
         });
         if (!cut) {

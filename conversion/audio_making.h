@@ -8,7 +8,8 @@
 #include "conversion/loudness_calibration.h"
 #include "conversion/result_names.h"
 #include "platform/speech_engine.h"
-#include "speech/voice_list.h"
+#include "speech/voice_selection.h"
+#include "text/text_chunker.h"
 
 namespace pv {
 
@@ -16,7 +17,6 @@ class KeptAudio;
 class SegmentEncoder;
 class RunFrame;
 struct Segmenting;
-class SettingsStore;
 struct AudioTags;
 
 // A text to speak, made ready for its voice.
@@ -27,7 +27,7 @@ struct SpokenPart {
 
 // How the audio sounds besides the voice.
 struct AudioSettings {
-    const SettingsStore& store;  // the pause counts
+    PauseCounts pauses;
     int volume = 100;
     int rate = 0;
     // Every result at the target loudness, the volume moving it (see even_loudness.h); off: the

@@ -71,9 +71,9 @@ void ConversionRun::notProduced(const QString& what, const QString& why, bool ma
 RunOutcome ConversionRun::start() {
     return run(
         [this] {
-            if (in_.output.selected(OutputOptions::EachDocument)) {
+            if (in_.output.eachDocument) {
                 eachDocumentMode();
-            } else if (in_.output.selected(OutputOptions::AllInOne)) {
+            } else if (in_.output.allInOne) {
                 allInOneMode();
             }
         },
@@ -118,13 +118,13 @@ void ConversionRun::runStages(const std::function<void()>& body) {
     Procedure& proc = *frame_->proc;
     cx_.progress.startRun();
     frame_->jobs = cx_.jobs > 0 ? cx_.jobs : UsableCpuCount();
-    frame_->stallSeconds = in_.store.read(keys::kToolStallLimit);
+    frame_->stallSeconds = in_.stallSeconds;
     reading_ = std::make_unique<DocumentReading>(
-        *frame_, in_.pages, ScanChoice{in_.text.scanMode(), in_.voices.forcedLanguage()});
+        *frame_, in_.pages, ScanChoice{in_.text.scanMode, in_.voices.forcedLanguage});
     shaping_ = std::make_unique<DocumentShaping>(*frame_, in_.voices, in_.text);
     audio_ = std::make_unique<AudioMaking>(
         *frame_, cx_.engine,
-        AudioSettings{in_.store, in_.volume.value(), in_.rate.value(), in_.text.evenLoudness()});
+        AudioSettings{in_.pauses, in_.volume, in_.rate, in_.text.evenLoudness});
     try {
         proc.step([&] { cx_.state.setBusy(true); });
         proc.step([&] { tellWhenTheCacheIsOff(); });
@@ -187,13 +187,13 @@ ShapedDocument ConversionRun::prepare(const QString& document, const QString& co
 }
 
 QString ConversionRun::settingsText(bool joined) const {
-    const PauseCounts pauses = PauseCounts::Read(in_.store);
-    const TextShaping& shaping = in_.text.shaping();
+    const PauseCounts& pauses = in_.pauses;
+    const TextShaping& shaping = in_.text.shaping;
     QStringList lines{
         joined ? QStringLiteral("joined") : QStringLiteral("each"),
         in_.voices.settingsText(),
-        QString::number(in_.volume.value()),
-        QString::number(in_.rate.value()),
+        QString::number(in_.volume),
+        QString::number(in_.rate),
         QStringLiteral("%1 %2 %3 %4")
             .arg(pauses.period)
             .arg(pauses.comma)
@@ -203,20 +203,20 @@ QString ConversionRun::settingsText(bool joined) const {
         in_.pages.text()};
     // Results made before the loudness was set keep their fingerprint: they sound as it does
     // when off.
-    if (in_.text.evenLoudness()) {
+    if (in_.text.evenLoudness) {
         lines.append(QStringLiteral("even loudness"));
     }
     // Results made before pages were recognised keep their fingerprint: they read pages without
     // text the way the default does for every book that has a text layer.
-    if (in_.text.scanMode() != ScanMode::PagesWithoutText) {
-        lines.append(QStringLiteral("scans %1").arg(static_cast<int>(in_.text.scanMode())));
+    if (in_.text.scanMode != ScanMode::PagesWithoutText) {
+        lines.append(QStringLiteral("scans %1").arg(static_cast<int>(in_.text.scanMode)));
     }
     return lines.join(u'\n');
 }
 
 void ConversionRun::printDocuments(QIODevice& out) {
     const QString text = frame_->temp(QStringLiteral("output.txt"));
-    const PauseCounts pauses = PauseCounts::Read(in_.store);
+    const PauseCounts& pauses = in_.pauses;
     for (int i = 1; i <= in_.documents.count(); ++i) {
         const QString document = in_.documents.value(i - 1);
         if (!beginDocument(i, document, true)) {

@@ -7,43 +7,42 @@
 #include <functional>
 #include <memory>
 
+#include "base/page_ranges.h"
 #include "conversion/audio_making.h"
 #include "conversion/audio_tags.h"
 #include "conversion/chapter_clock.h"
 #include "conversion/chapter_plan.h"
 #include "conversion/document_shaping.h"
+#include "conversion/output_options.h"
 #include "conversion/result_names.h"
 #include "conversion/run_outcome.h"
+#include "conversion/text_options.h"
 
 namespace pv {
 
 class DocumentReading;
-class OutputOptions;
-class PageRanges;
 class ProgressModel;
 class RunFrame;
 class RunState;
-class SettingsStore;
 class SpeechEngine;
-class SpeechSlider;
 class StopRequest;
-class TextOptions;
-class VoiceList;
 struct BookInfo;
 struct DocumentFacts;
 struct DocumentRecord;
 
-// What a run converts, and how it sounds. The pause counts are read from the store.
+// What a run converts, and how it sounds: values taken when the run is made, so a run on a thread
+// of its own never reads what the window changes meanwhile.
 struct ConversionInputs {
     // The list's paths as they stood when the run was made: the list may change during the run.
     QStringList documents;
-    const OutputOptions& output;
-    const VoiceList& voices;
-    const SpeechSlider& volume;
-    const SpeechSlider& rate;
-    const SettingsStore& store;
-    const TextOptions& text;
-    const PageRanges& pages;
+    OutputChoice output;
+    VoiceSelection voices;
+    int volume = 0;
+    int rate = 0;
+    PauseCounts pauses;
+    int stallSeconds = 0;  // how long a tool may make no progress
+    TextChoice text;
+    PageRanges pages;
     // A library's root: each result goes to the output folder's copy of its document's folder
     // below it. "" for none.
     QString mirrorRoot = {};
@@ -58,7 +57,7 @@ struct ConversionContext {
     SpeechEngine& engine;
     ProgressModel& progress;
     RunState& state;
-    const StopRequest& stop;
+    StopRequest& stop;
     QString tempFolder;
     int jobs = 0;  // encoders and speakers at once; 0: one per core
     // Told of each MP3 file as soon as it is in place, whole.

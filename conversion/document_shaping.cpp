@@ -17,13 +17,14 @@ const QString kNoText = QStringLiteral("no text could be extracted from it");
 
 }  // namespace
 
-DocumentShaping::DocumentShaping(RunFrame& frame, const VoiceList& voices, const TextOptions& text)
+DocumentShaping::DocumentShaping(RunFrame& frame, const VoiceSelection& voices,
+                                 const TextChoice& text)
     : frame_(frame), voices_(voices), text_(text) {}
 
 DocumentShaping::~DocumentShaping() = default;
 
 DocumentVoice DocumentShaping::chooseVoice(const QString& extracted, const BookInfo& info) {
-    QString code = voices_.forcedLanguage();
+    QString code = voices_.forcedLanguage;
     if (code.isEmpty()) {
         if (!guesser_) {
             guesser_ = std::make_unique<LanguageGuesser>(GuessableCodes());
@@ -41,7 +42,7 @@ ShapedDocument DocumentShaping::shape(const QString& extracted, const BookInfo& 
     Procedure& proc = *frame_.proc;
     const bool done = proc.step([&] {
         shaped.voice = chooseVoice(extracted, info);
-        TextShaping shaping = text_.shaping();
+        TextShaping shaping = text_.shaping;
         shaping.language = shaped.voice.language;
         anyText = ShapeSpokenText(
             extracted, text, shaping, [this] { frame_.pump(); }, marks, &shaped.headingsNotFound);

@@ -4,14 +4,14 @@
 #include <QString>
 #include <memory>
 
-#include "speech/voice_list.h"
+#include "conversion/text_options.h"
+#include "speech/voice_selection.h"
 #include "text/spoken_text.h"
 
 namespace pv {
 
 class LanguageGuesser;
 class RunFrame;
-class TextOptions;
 struct BookInfo;
 
 // A document's text made ready to speak, and the voice that speaks it.
@@ -34,7 +34,7 @@ struct PagesRead {
 // words of the language, chapter marks in place).
 class DocumentShaping {
   public:
-    DocumentShaping(RunFrame& frame, const VoiceList& voices, const TextOptions& text);
+    DocumentShaping(RunFrame& frame, const VoiceSelection& voices, const TextChoice& text);
     ~DocumentShaping();
 
     ShapedDocument shape(const QString& extracted, const BookInfo& info,
@@ -44,8 +44,8 @@ class DocumentShaping {
     DocumentVoice chooseVoice(const QString& extracted, const BookInfo& info);
 
     RunFrame& frame_;
-    const VoiceList& voices_;
-    const TextOptions& text_;
+    const VoiceSelection& voices_;
+    const TextChoice& text_;
     std::unique_ptr<LanguageGuesser> guesser_;  // loaded at the first document that needs it
 };
 

@@ -10,6 +10,14 @@ namespace pv {
 
 class SettingsStore;
 
+// Where the results go and how many there are, as a run keeps them from its start.
+struct OutputChoice {
+    bool eachDocument = false;  // one MP3 a document
+    bool allInOne = false;      // all into Joined.mp3
+    bool toFolder = false;      // into the output folder; else beside each document
+    QString outputFolder;
+};
+
 // "Conversion Options" (each document, or all in one; stored as "Option1"/"Option2") and "Save
 // Option" (the output folder in the folder box, or beside each document; "Option3"/"Option4").
 // Two exclusive pairs, each choice stored the moment it is made.
@@ -21,6 +29,9 @@ class OutputOptions : public QObject {
     OutputOptions(SettingsStore& store, Host& host);
 
     bool selected(Option option) const { return selected_[option - 1]; }
+    OutputChoice choice() const {
+        return {selected(EachDocument), selected(AllInOne), selected(ToFolder), outputFolder_};
+    }
     QString outputFolder() const { return outputFolder_; }
     // The folder box and its browse button are enabled exactly when ToFolder is selected.
     bool folderBoxEnabled() const { return folderBoxEnabled_; }

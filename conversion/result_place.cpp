@@ -36,7 +36,7 @@ ResultTarget ConversionRun::claimResult(ResultNames& names, const QString& wante
 
 bool ConversionRun::alreadyFinished(const QString& result, const QString& fingerprint, int track,
                                     int trackCount, const QString& what) {
-    if (!in_.text.skipFinished() || !IsOpenableFile(result)) {
+    if (!in_.text.skipFinished || !IsOpenableFile(result)) {
         return false;
     }
     const FinishedMp3 finished = ReadFinishedMp3(result);
@@ -67,8 +67,8 @@ bool ConversionRun::alreadyFinished(const QString& result, const QString& finger
 
 QString ConversionRun::resultPathFor(const QString& document, const QString& fileName) const {
     // Beside the document, also when neither save option is selected.
-    const bool toFolder = in_.output.selected(OutputOptions::ToFolder);
-    QString folder = toFolder ? in_.output.outputFolder() : FolderPart(document);
+    const bool toFolder = in_.output.toFolder;
+    QString folder = toFolder ? in_.output.outputFolder : FolderPart(document);
     // A library's tree is mirrored below the output folder, so names never collide and never
     // depend on what else is converted.
     const QString root =

@@ -41,9 +41,8 @@ bool ConversionRun::refused() {
     proc.step([&] { refuse = refuseWhen(in_.documents.count() == 0, kNoFiles); });
     if (!refuse) {
         proc.step([&] {
-            refuse = refuseWhen(in_.output.selected(OutputOptions::ToFolder) &&
-                                    !IsFolder(in_.output.outputFolder()),
-                                kNoFolder);
+            refuse =
+                refuseWhen(in_.output.toFolder && !IsFolder(in_.output.outputFolder), kNoFolder);
         });
     }
     if (!refuse) {

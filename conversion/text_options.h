@@ -18,6 +18,14 @@ enum class ScanMode { PagesWithoutText, Never, EveryPage };
 // The mode the command line names "auto", "never" or "always"; nothing for any other word.
 std::optional<ScanMode> ScanModeNamed(const QString& word);
 
+// The text choices as a run keeps them from its start.
+struct TextChoice {
+    TextShaping shaping;
+    bool skipFinished = false;
+    bool evenLoudness = false;
+    ScanMode scanMode = ScanMode::PagesWithoutText;
+};
+
 // "Skip page headers, footers and numbers" and "Skip contents and index pages": what of a page
 // is read besides its sentences; "Read scanned pages (OCR)": whether pages without text are; and
 // "Skip documents already converted": whether an MP3 file an earlier run finished the same way is
@@ -39,6 +47,7 @@ class TextOptions : public QObject {
     bool evenLoudness() const { return evenLoudness_; }
     void setEvenLoudness(bool on);
     ScanMode scanMode() const { return scanMode_; }
+    TextChoice choice() const { return {shaping_, skipFinished_, evenLoudness_, scanMode_}; }
     void setScanMode(ScanMode mode);
 
   signals:

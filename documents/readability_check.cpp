@@ -18,12 +18,11 @@ namespace pv {
 
 namespace {
 constexpr int kReadableBytes = 10;
+}  // namespace
 
-// A file the preview may read: there, a regular file, and not hidden.
-bool isPlainFile(const QString& path) {
+bool ReadabilityCheck::Previewable(const QString& path) {
     return IsOpenableFile(path) && !IsHiddenName(FileNamePart(path));
 }
-}  // namespace
 
 QString CheckTextFile(const QString& tempFolder, const QString& document) {
     return tempFolder + u'/' + FileNamePart(StripExtension(document)) + QStringLiteral(".txt");
@@ -72,12 +71,17 @@ QString PreviewExplanation() {
            QString::fromLatin1(kSupportEmail) + QStringLiteral(" if you have any questions.");
 }
 
-void ReadabilityCheck::extract(const WorkFolder& work, const QString& document,
-                               const QString& text) {
+void ReadabilityCheck::Extract(Host& host, const WorkFolder& work, const QString& document,
+                               const QString& text, const WaitProgress& progress) {
     if (!work.ok()) {
         throw AppError(work.error());
     }
-    ExtractText(host_, document, text, WaitProgress::OnBar(&progress_));
+    ExtractText(host, document, text, progress);
+}
+
+void ReadabilityCheck::extract(const WorkFolder& work, const QString& document,
+                               const QString& text) {
+    Extract(host_, work, document, text, WaitProgress::OnBar(&progress_));
 }
 
 ScanSample ReadabilityCheck::recogniseSample(const WorkFolder& work, const QString& document) {
@@ -90,44 +94,65 @@ ScanSample ReadabilityCheck::recogniseSample(const WorkFolder& work, const QStri
 }
 
 void ReadabilityCheck::showPreview(DocumentList& documents, PreviewText& preview) {
-    Procedure proc(host_, ReportLocation::ShowPreview);
     if (documents.count() == 0) {
-        proc.step([&] { preview.setText(QString()); });
+        preview.setText(QString());
         return;
     }
     const QString document = documents.selectedText();
-    if (document.isEmpty() || !isPlainFile(document)) {
+    if (document.isEmpty() || !Previewable(document)) {
         return;
     }
-    proc.step([&] { state_.setBusy(true); });
+    state_.setBusy(true);
+    const Preview read = readPreview(host_, document, scans_.wanted(),
+                                     [&preview](const QString& text) { preview.setText(text); });
+    preview.setText(read.text);
+    if (read.byRecognition) {
+        documents.markReadByRecognition(document);
+    }
+    state_.setBusy(false);
+}
+
+ReadabilityCheck::Preview ReadabilityCheck::readPreview(
+    Host& host, const QString& document, bool scansWanted,
+    const std::function<void(const QString&)>& meanwhile, const StopRequest* stop) const {
+    Procedure proc(host, ReportLocation::ShowPreview);
+    WaitProgress wait;
+    wait.stop = stop;
+    Preview read;
+    if (!Previewable(document)) {
+        return read;
+    }
+    proc.skipLine();  // the busy cursor is the caller's
     // A folder of its own: a run or another check never shares a file with this one.
     const WorkFolder work(tempFolder_);
     const QString text = CheckTextFile(work.path(), document);
-    proc.step([&] { extract(work, document, text); });
+    proc.step([&] { Extract(host, work, document, text, wait); });
     bool scan = false;
     proc.step([&] {
         if (PathExists(text)) {
             // The extractor's escapes turned back into the document's letters.
-            preview.setText(DecodeEscapes(ReadTextFile(text).toLatin1()));
-            scan = CappedFileSize(text) < kReadableBytes && scans_.wanted();
+            read.text = DecodeEscapes(ReadTextFile(text).toLatin1());
+            scan = CappedFileSize(text) < kReadableBytes && scansWanted;
         }
     });
     proc.step([&] { DeleteFileQuietly(text); });
     if (scan) {
         proc.step([&] {
             // Recognition takes seconds a page: the box says what it waits for meanwhile.
-            const QString shown = preview.text();
-            preview.setText(
+            meanwhile(
                 QStringLiteral("(No text layer: reading the first page by OCR, text "
                                "recognition.)"));
-            const ScanSample sample = recogniseSample(work, document);
-            preview.setText(sample.page > 0 ? sample.text : shown);
+            ScanReading scans = scans_;
+            scans.wanted = [] { return true; };
+            const ScanSample sample = FirstRecognisedPage(
+                host, document, work.path(), scans, OcrCache(OcrCache::UserCacheFolder()), wait);
             if (sample.page > 0) {
-                documents.markReadByRecognition(document);
+                read.text = sample.text;
+                read.byRecognition = true;
             }
         });
     }
-    proc.step([&] { state_.setBusy(false); });
+    return read;
 }
 
 ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document) {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 #include "base/run_and_wait.h"
@@ -16,6 +17,7 @@ class Host;
 class PreviewText;
 class ProgressModel;
 class RunState;
+class StopRequest;
 class WorkFolder;
 
 // Where the preview and the checks put a document's text: <temp>/<base name>.txt.
@@ -40,6 +42,22 @@ class ReadabilityCheck {
     // A click in the list: shows the selected document's extracted text in the preview box; for
     // a scan, the recognised text of its first page that has any (and the list learns it is one).
     void showPreview(DocumentList& documents, PreviewText& preview);
+
+    // What the preview shows of `document`, read with `host` alone and no waits on the bar, so
+    // it may run on a thread of its own. `meanwhile` hears a text to show while a scan is
+    // recognised. `scansWanted`: whether a page without text is recognised. Once `stop` is
+    // requested it ends its tool and throws RunStopped.
+    struct Preview {
+        QString text;
+        bool byRecognition = false;  // the text is a recognised page's
+    };
+    Preview readPreview(Host& host, const QString& document, bool scansWanted,
+                        const std::function<void(const QString&)>& meanwhile,
+                        const StopRequest* stop = nullptr) const;
+    // A file the preview may read: there, a regular file, and not hidden.
+    static bool Previewable(const QString& path);
+    // Whether pages without text are read by recognition now.
+    bool scansWanted() const { return scans_.wanted(); }
     // Reports a document whose extracted text is shorter than 10 bytes: a scan that will be
     // read by recognition, one that recognition cannot read either, or one that cannot be read
     // at all. The list is not changed and the text file is always deleted.
@@ -51,6 +69,8 @@ class ReadabilityCheck {
   private:
     // The document's text into `text` in `work`; throws when the folder could not be made.
     void extract(const WorkFolder& work, const QString& document, const QString& text);
+    static void Extract(Host& host, const WorkFolder& work, const QString& document,
+                        const QString& text, const WaitProgress& progress);
     // The first scanned pages of a document without text, recognised; nothing when scans are not
     // read.
     ScanSample recogniseSample(const WorkFolder& work, const QString& document);

@@ -126,10 +126,6 @@ QStringList ConsoleHost::pickFiles(const QString&, const QString&) {
 void ConsoleHost::openUrl(const QString&) {}
 
 void ConsoleHost::pumpEvents() {
-    if (sincePump_.isValid()) {
-        longestGap_ = std::max(longestGap_, sincePump_.elapsed());
-    }
-    sincePump_.start();
     PumpEvents();
 }
 

@@ -44,17 +44,11 @@ class ConsoleHost : public Host {
     static bool ErrorIsTerminal();
     static int TerminalWidth();
 
-    // The longest time between two pumps so far, in milliseconds: how long a window would have
-    // waited for an answer.
-    qint64 longestPumpGap() const { return longestGap_; }
-
   private:
     void print(const QString& text);
 
     QString program_;
     QStringList held_;
-    QElapsedTimer sincePump_;
-    qint64 longestGap_ = 0;
     bool quiet_ = false;
     QString status_;  // the status line on screen, "" when none
 };

@@ -19,6 +19,16 @@ int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, cons
     QMessageBox box(icon, caption, PlainLines(text), buttons, owner);
     return box.exec();
 }
+
+// A box over `owner` that blocks it, not the program: it returns at once and calls back when
+// the box goes, closed or taken down with its window.
+void openBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const QString& text,
+             std::function<void()> closed) {
+    auto* box = new QMessageBox(icon, caption, PlainLines(text), QMessageBox::Ok, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QObject::destroyed, [closed = std::move(closed)] { closed(); });
+    box->open();
+}
 }  // namespace
 
 void DialogHost::message(const QString& text) {
@@ -28,6 +38,15 @@ void DialogHost::message(const QString& text) {
 void DialogHost::errorBox(const QString&, const QString& report) {
     showBox(owner_, QMessageBox::Warning, QStringLiteral("Application Error"), report,
             QMessageBox::Ok);
+}
+
+void DialogHost::messageThen(const QString& text, std::function<void()> closed) {
+    openBox(owner_, QMessageBox::NoIcon, title_, text, std::move(closed));
+}
+
+void DialogHost::errorBoxThen(const QString&, const QString& report, std::function<void()> closed) {
+    openBox(owner_, QMessageBox::Warning, QStringLiteral("Application Error"), report,
+            std::move(closed));
 }
 
 bool DialogHost::askYesNo(const QString& text) {

@@ -24,6 +24,9 @@ class DialogHost : public Host {
 
     void message(const QString& text) override;
     void errorBox(const QString& description, const QString& report) override;
+    void messageThen(const QString& text, std::function<void()> closed) override;
+    void errorBoxThen(const QString& description, const QString& report,
+                      std::function<void()> closed) override;
     bool askYesNo(const QString& text) override;
     std::optional<QString> askText(const QString& prompt, const QString& defaultAnswer) override;
     QString pickFolder(const QString& title, const QString& startFolder) override;

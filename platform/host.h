@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace pv {
@@ -18,6 +19,18 @@ class Host {
     // The "Application Error" box showing `report`: exclamation icon, OK only. `description` is
     // the failure alone, for a host that prints one line instead of a box.
     virtual void errorBox(const QString& description, const QString& report) = 0;
+    // The same two boxes without waiting for them: `closed` runs once the box is closed. The
+    // window opens its box and returns at once, so no loop runs inside; a host that answers at
+    // once calls back before returning.
+    virtual void messageThen(const QString& text, std::function<void()> closed) {
+        message(text);
+        closed();
+    }
+    virtual void errorBoxThen(const QString& description, const QString& report,
+                              std::function<void()> closed) {
+        errorBox(description, report);
+        closed();
+    }
     virtual bool askYesNo(const QString& text) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> askText(const QString& prompt, const QString& defaultAnswer) = 0;

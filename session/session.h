@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "base/page_ranges.h"
 #include "base/progress_model.h"
 #include "base/run_state.h"
+#include "base/settings_keys.h"
+#include "base/settings_store.h"
 #include "base/stop_request.h"
+#include "conversion/conversion_job.h"
 #include "conversion/conversion_run.h"
 #include "conversion/output_options.h"
 #include "conversion/scan_language.h"
@@ -62,11 +66,16 @@ class Session {
     // `produced` hears of each MP3 file as soon as it is in place.
     ConversionRun newConversionRun(int jobs = 0, std::function<void(const QString&)> produced = {},
                                    std::function<void(const DocumentRecord&)> documentDone = {}) {
-        return ConversionRun(
-            {documents.entries(), output, voices, volume, rate, store, text, pages, mirrorRoot,
-             output.keepFolderStructure() ? documents.foundUnder() : QHash<QString, QString>()},
-            {host, engine, progress, state, stop, paths.tempFolder, jobs, std::move(produced),
-             std::move(documentDone)});
+        return ConversionRun(conversionInputs(),
+                             conversionContext(jobs, std::move(produced), std::move(documentDone)));
+    }
+    // The same run as a job on a thread of its own (see ConversionJob).
+    std::unique_ptr<ConversionJob> newConversionJob(
+        int jobs = 0, std::function<void(const QString&)> produced = {},
+        std::function<void(const DocumentRecord&)> documentDone = {}) {
+        return std::make_unique<ConversionJob>(
+            conversionInputs(),
+            conversionContext(jobs, std::move(produced), std::move(documentDone)));
     }
 
     SettingsStore& store;
@@ -87,6 +96,34 @@ class Session {
     VoiceList voices;
     PageRanges pages;    // every page unless the command line names some
     QString mirrorRoot;  // the library whose tree the output folder mirrors; "" for none
+
+  private:
+    // The choices as they stand now, as values a run keeps.
+    ConversionInputs conversionInputs() const {
+        return {documents.entries(),
+                output.choice(),
+                voices.selection(),
+                volume.value(),
+                rate.value(),
+                PauseCounts::Read(store),
+                store.read(keys::kToolStallLimit),
+                text.choice(),
+                pages,
+                mirrorRoot,
+                output.keepFolderStructure() ? documents.foundUnder() : QHash<QString, QString>()};
+    }
+    ConversionContext conversionContext(int jobs, std::function<void(const QString&)> produced,
+                                        std::function<void(const DocumentRecord&)> documentDone) {
+        return {host,
+                engine,
+                progress,
+                state,
+                stop,
+                paths.tempFolder,
+                jobs,
+                std::move(produced),
+                std::move(documentDone)};
+    }
 };
 
 }  // namespace pv

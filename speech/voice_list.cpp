@@ -50,32 +50,13 @@ bool speaksEnglish(const VoiceInfo& voice) {
     return voice.language == u"en" || voice.language.startsWith(u"en-");
 }
 
-bool isEnglish(const QString& code) {
-    return code == u"en" || code.startsWith(u"en-");
-}
-
 }  // namespace
-
-QString DocumentVoice::description() const {
-    if (languageName.isEmpty() && !fallback) {
-        return voice.displayName;  // picked by hand: the language did not matter
-    }
-    const QString language =
-        languageName.isEmpty() ? QStringLiteral("language not recognised") : languageName;
-    return language + QStringLiteral(", ") + voice.displayName +
-           (fallback ? QStringLiteral(" (the fallback voice)") : QString());
-}
 
 VoiceList::VoiceList(SpeechEngine& engine, SettingsStore& store, Host& host)
     : engine_(engine), store_(store), host_(host) {}
 
 int VoiceList::positionOf(const VoiceKey& key) const {
-    for (int i = 0; i < voices_.size(); ++i) {
-        if (voices_[i].key() == key) {
-            return i;
-        }
-    }
-    return -1;
+    return selection().positionOf(key);
 }
 
 const VoiceInfo& VoiceList::englishDefault() const {
@@ -171,65 +152,6 @@ void VoiceList::restoreChoice() {
     if (preferredEnglish_ < 0 && !english_.isEmpty()) {
         preferredEnglish_ = 0;
     }
-}
-
-std::optional<VoiceInfo> VoiceList::picked() const {
-    if (index_ <= 0 || index_ > voices_.size()) {
-        return std::nullopt;
-    }
-    return voices_[index_ - 1];
-}
-
-QString VoiceList::language() const {
-    const std::optional<VoiceInfo> voice = picked();
-    return voice && !voice->language.isEmpty() ? voice->language : QStringLiteral("en");
-}
-
-DocumentVoice VoiceList::forDocument(const QString& code) const {
-    DocumentVoice chosen;
-    const std::optional<LanguageVoice> language = LanguageByCode(code);
-    if (language) {
-        chosen.languageName = language->name;
-        chosen.code = language->code;
-    }
-    if (const std::optional<VoiceInfo> voice = picked()) {
-        chosen.voice = *voice;
-        chosen.language = voice->language;
-        return chosen;
-    }
-    if (voices_.isEmpty()) {
-        return chosen;
-    }
-    int position = -1;
-    if (language && isEnglish(language->code) && !english_.isEmpty()) {
-        chosen.voice = english_[std::max(0, preferredEnglish_)];
-        chosen.language = QStringLiteral("en");
-        return chosen;
-    }
-    if (language) {
-        position = positionOf({QString::fromLatin1(VoiceKey::kEspeak), language->voice});
-    }
-    if (position >= 0) {
-        chosen.voice = voices_[position];
-        chosen.language = language->code;
-        return chosen;
-    }
-    chosen.voice = voices_[std::clamp(fallback_, 0, static_cast<int>(voices_.size()) - 1)];
-    chosen.language = chosen.voice.language;
-    chosen.fallback = true;
-    return chosen;
-}
-
-QString VoiceList::settingsText() const {
-    if (const std::optional<VoiceInfo> voice = picked()) {
-        return voice->key().text();
-    }
-    const auto keyAt = [](const QList<VoiceInfo>& list, int i) {
-        return i >= 0 && i < list.size() ? list[i].key().text() : QString();
-    };
-    return QStringList{kAutomatic, keyAt(voices_, fallback_), keyAt(english_, preferredEnglish_),
-                       forcedLanguage_}
-        .join(u' ');
 }
 
 void VoiceList::keepOldPositionInStep() {

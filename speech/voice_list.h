@@ -7,22 +7,11 @@
 #include "base/report_location.h"
 #include "platform/host.h"
 #include "platform/speech_engine.h"
+#include "speech/voice_selection.h"
 
 namespace pv {
 
 class SettingsStore;
-
-// The voice a document is spoken with, and why.
-struct DocumentVoice {
-    VoiceInfo voice;
-    QString language;       // what the text is made ready for: "de", "en-us"
-    QString code;           // the document's language, "de"; "" when not recognised
-    QString languageName;   // the document's language, "German"; "" when not recognised
-    bool fallback = false;  // spoken by the fallback voice: no voice of its language
-    // "German, eSpeak NG German"; "language not recognised, eSpeak NG English (the fallback
-    // voice)"; a voice picked by hand for a document of no known language: its name alone.
-    QString description() const;
-};
 
 // "Voice Used": "Automatic (the language of each document)", then the installed voices of every
 // engine. The choice is stored by engine and name. Beside it, the two voices Automatic falls back
@@ -38,16 +27,20 @@ class VoiceList : public QObject {
     // The installed voices, without the Automatic entry: items()[i + 1] is voices()[i].
     const QList<VoiceInfo>& voices() const { return voices_; }
     // The hand-picked voice; nothing under Automatic.
-    std::optional<VoiceInfo> picked() const;
+    std::optional<VoiceInfo> picked() const { return selection().picked(); }
     // The language the picked voice speaks ("en-us", "de"); English under Automatic.
-    QString language() const;
+    QString language() const { return selection().language(); }
     // The voice for a document whose language is `code` ("de"; "" when not recognised).
-    DocumentVoice forDocument(const QString& code) const;
+    DocumentVoice forDocument(const QString& code) const { return selection().forDocument(code); }
     // A language every document is taken to be in, for this session only; "" to find each one's.
     void forceLanguage(const QString& code) { forcedLanguage_ = code; }
     const QString& forcedLanguage() const { return forcedLanguage_; }
     // What of the choice changes the audio, for the record of how a result was made.
-    QString settingsText() const;
+    QString settingsText() const { return selection().settingsText(); }
+    // The choices as they stand now, for a run to keep.
+    VoiceSelection selection() const {
+        return {voices_, english_, index_, fallback_, preferredEnglish_, forcedLanguage_};
+    }
 
     // The fallback voice: any installed voice. The preferred English voice: one of
     // englishVoices(). Positions in those lists.

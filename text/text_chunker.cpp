@@ -166,8 +166,7 @@ QString CleanTextLine(const QString& line) {
     return out;
 }
 
-QString MarkupLine(const QString& input, const PauseCounts& pauses,
-                   const SpokenSymbols& symbols) {
+QString MarkupLine(const QString& input, const PauseCounts& pauses, const SpokenSymbols& symbols) {
     QString line = input;
     line.remove(QStringLiteral("&#xa0;"));
     line = CleanTextLine(symbols.say(JoinDigitGroups(SentenceCaseOfCapitals(line))));
@@ -184,8 +183,7 @@ QString MarkupLine(const QString& input, const PauseCounts& pauses,
     return line;
 }
 
-QString NextSpokenLine(QIODevice& text, const PauseCounts& pauses,
-                       const SpokenSymbols& symbols) {
+QString NextSpokenLine(QIODevice& text, const PauseCounts& pauses, const SpokenSymbols& symbols) {
     QByteArray raw = text.readLine();
     if (raw.endsWith('\n')) {
         raw.chop(1);
@@ -201,11 +199,10 @@ QString PieceFileName(const QString& textPath, int piece, const QString& extensi
            extension;
 }
 
-int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QString& textPath,
+int CutIntoPieces(Host& host, const PauseCounts& pauses, int rate, const QString& textPath,
                   const SpokenSymbols& symbols, QString* failure) {
     Procedure proc(host, ReportLocation::CutIntoPieces);
-    PauseCounts pauses;
-    proc.step([&] { pauses = PauseCounts::Read(store); });
+    proc.skipLine();  // the pause counts come with the run's choices
     const PieceLimits limits = PieceLimits::ForRate(rate);
     const qint64 charLimit = static_cast<qint64>(limits.kiloChars) * 1024;
 

@@ -50,10 +50,10 @@ QString NextSpokenLine(QIODevice& text, const PauseCounts& pauses, const SpokenS
 QString PieceFileName(const QString& textPath, int piece, const QString& extension = "txt");
 
 // Cuts the text to speak (UTF-8 lines, see ShapeSpokenText) into numbered piece files beside it,
-// then deletes it. Returns the number of pieces, at least 1. Reads the pause counts from the
-// store at each call; symbols are said as `symbols` says them.
+// then deletes it. Returns the number of pieces, at least 1. Symbols are said as `symbols` says
+// them.
 // When a step fails (it is reported), `failure` gets its description.
-int CutIntoPieces(Host& host, const SettingsStore& store, int rate, const QString& textPath,
+int CutIntoPieces(Host& host, const PauseCounts& pauses, int rate, const QString& textPath,
                   const SpokenSymbols& symbols, QString* failure = nullptr);
 
 }  // namespace pv

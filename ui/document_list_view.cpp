@@ -163,7 +163,7 @@ void DocumentListView::dropEvent(QDropEvent* event) {
 
 void ConnectListView(DocumentListView& view, Session& session) {
     Session& s = session;
-    new SelectionPreview(s.documents, s.readability, s.preview, &view);
+    new SelectionPreview(s.documents, s.readability, s.preview, s.host, s.state, &view);
     view.setRunState(&s.state);
     for (const auto signal :
          {&DocumentListView::entryDoubleClicked, &DocumentListView::removalAsked}) {

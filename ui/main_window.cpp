@@ -74,7 +74,13 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // What still works (a run, a preview) ends as the window goes; it no longer shows here.
+    session_.state.disconnect(this);
+    if (session_.state.busy()) {
+        QApplication::restoreOverrideCursor();
+    }
+}
 
 QPushButton* MainWindow::button(const char* objectName, const QString& caption) {
     auto* b = new QPushButton(caption);
@@ -277,26 +283,37 @@ bool MainWindow::load() {
 }
 
 void MainWindow::startConversion() {
-    if (session_.state.converting()) {
+    if (job_ || session_.state.converting()) {
         return;  // the button is disabled meanwhile
     }
     session_.stop.clear();
     stoppedAt_ = 0;
-    const QStringList documents = session_.documents.entries();
-    const bool joined = session_.output.selected(OutputOptions::AllInOne);
-    const RunOutcome outcome = session_.newConversionRun().start();
+    runDocuments_ = session_.documents.entries();
+    runJoined_ = session_.output.selected(OutputOptions::AllInOne);
+    job_ = session_.newConversionJob();
+    connect(job_.get(), &ConversionJob::finished, this, &MainWindow::conversionEnded);
+    job_->start();
+}
+
+void MainWindow::conversionEnded(const RunOutcome& outcome) {
+    // The job sent this on its way out; it is let go once the signal has returned.
+    job_.release()->deleteLater();
     if (closeAfterRun_) {
+        emit conversionFinished();
         close();  // the window was closed during the run
         return;
     }
     if (outcome.stopped && stoppedAt_ > 0) {
-        session_.host.message(
-            StoppedMessage(outcome, UnfinishedDocuments(documents, stoppedAt_, joined, outcome)));
+        session_.host.messageThen(
+            StoppedMessage(outcome,
+                           UnfinishedDocuments(runDocuments_, stoppedAt_, runJoined_, outcome)),
+            [] {});
     }
+    emit conversionFinished();
 }
 
 void MainWindow::stopConversion() {
-    if (!session_.state.converting() || session_.stop.requested()) {
+    if (!job_ || !job_->running() || session_.stop.requested()) {
         return;
     }
     stoppedAt_ = std::max(1, session_.progress.documentNumber());
@@ -306,7 +323,7 @@ void MainWindow::stopConversion() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Every setting is already stored. A run under way is asked to stop at its next wait; it
     // ends its tools and removes its working files, then the window closes.
-    if (session_.state.converting()) {
+    if (job_) {
         closeAfterRun_ = true;
         session_.stop.request();
         event->ignore();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "conversion/run_outcome.h"
 #include "speech/pause_settings.h"
 
 class QCheckBox;
@@ -24,6 +25,7 @@ namespace pv {
 // What Help > About shows: the name, the version, what it does and where to find more.
 QString AboutText();
 
+class ConversionJob;
 class DocumentListView;
 class PauseWindow;
 class ProgressBarView;
@@ -49,6 +51,10 @@ class MainWindow : public QWidget {
     // Buttons whose work lives elsewhere are wired by whoever owns that work.
     void onPushButton(const char* objectName, std::function<void()> handler);
 
+  signals:
+    // A run started with "Start Converting" has ended and the window has said how.
+    void conversionFinished();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -61,6 +67,7 @@ class MainWindow : public QWidget {
     QGroupBox* buildVoiceGroup();
     void bindSession();
     void startConversion();
+    void conversionEnded(const RunOutcome& outcome);
     // Stop or Escape during a run: it ends as on closing, but the window stays and says what
     // was made.
     void stopConversion();
@@ -75,6 +82,10 @@ class MainWindow : public QWidget {
     Session& session_;
     PauseSettings pauses_;
     bool closeAfterRun_ = false;
+    // The run under way, on a thread of its own, and the list it converts.
+    std::unique_ptr<ConversionJob> job_;
+    QStringList runDocuments_;
+    bool runJoined_ = false;
     int stoppedAt_ = 0;  // the document under way when Stop was pressed; 0: not stopped
     std::unique_ptr<PauseWindow> pauseWindow_;
     QCursor handCursor_;

@@ -138,7 +138,8 @@ class CutTextTest : public test::ScratchTest {
   protected:
     int cut(const QByteArray& content, int rate = 0) {
         input = writeFile(QStringLiteral("t/output.txt"), content);
-        return CutIntoPieces(host, store(), rate, input, SpokenSymbols::ForLanguage("en"));
+        return CutIntoPieces(host, PauseCounts::Read(store()), rate, input,
+                             SpokenSymbols::ForLanguage("en"));
     }
     QByteArray piece(int k) { return readFile(PieceFileName(input, k)); }
     test::ScriptedHost host;
@@ -192,7 +193,7 @@ TEST_F(CutTextTest, HigherPiecesOfAnEarlierTextStay) {
 }
 
 TEST_F(CutTextTest, AMissingInputIsReportedAndStillGivesOnePiece) {
-    EXPECT_EQ(CutIntoPieces(host, store(), 0, path(QStringLiteral("t/none.txt")),
+    EXPECT_EQ(CutIntoPieces(host, PauseCounts::Read(store()), 0, path(QStringLiteral("t/none.txt")),
                             SpokenSymbols::ForLanguage("en")),
               1);
     ASSERT_FALSE(host.errors.isEmpty());

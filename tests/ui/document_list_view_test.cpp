@@ -33,6 +33,10 @@ class ListViewTest : public test::ScratchTest {
         QMouseEvent e(type, at, view->viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(view->viewport(), &e);
     }
+    // Lets the window's events run until the preview of the selection has been read.
+    void settle() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !session->state.busy(); }, 60000));
+    }
     QStringList texts() {
         QStringList out;
         for (int i = 0; i < view->topLevelItemCount(); ++i) {
@@ -142,19 +146,24 @@ TEST_F(ListViewTest, KeysAndClicksActOnOneSelectionAndThePreviewFollowsIt) {
     }
     mouse(QEvent::MouseButtonPress, centreOf(1));
     mouse(QEvent::MouseButtonRelease, centreOf(1), Qt::NoButton);
+    settle();
     EXPECT_TRUE(session->preview.text().startsWith("Alpha page"));
     QTest::keyClick(view.get(), Qt::Key_Down);
     EXPECT_EQ(session->documents.selected(), 2);
     EXPECT_EQ(view->currentItem()->text(0), docs[1]);
+    settle();
     EXPECT_TRUE(session->preview.text().startsWith("Bravo page"));
     QTest::keyClick(view.get(), Qt::Key_Delete);
     EXPECT_EQ(session->documents.entries(), (QStringList{docs[0], docs[2]}));
     EXPECT_EQ(session->preview.text(), "") << "the removed entry's preview is gone";
     QTest::keyClick(view.get(), Qt::Key_Home);
+    settle();
     EXPECT_TRUE(session->preview.text().startsWith("Alpha page"));
     QTest::keyClick(view.get(), Qt::Key_End);
+    settle();
     EXPECT_TRUE(session->preview.text().startsWith("Charlie page"));
     QTest::keyClick(view.get(), Qt::Key_Up);
+    settle();
     mouse(QEvent::MouseButtonDblClick, centreOf(1));
     EXPECT_EQ(session->documents.entries(), QStringList{docs[2]});
     EXPECT_EQ(session->preview.text(), "");
@@ -166,7 +175,48 @@ TEST_F(ListViewTest, AClickPreviewsTheEntry) {
     session->documents.add(doc);
     mouse(QEvent::MouseButtonPress, centreOf(1));
     mouse(QEvent::MouseButtonRelease, centreOf(1), Qt::NoButton);
+    settle();
     EXPECT_TRUE(session->preview.text().startsWith("Preview me"));
+}
+
+// A tap: its release, and a second click's, are already waiting when the press is handled. The
+// preview is read meanwhile, so they are handled after the press, never inside it: moving over
+// the list with no button held moves nothing, and a double-click never removes another entry
+// than the one it selected.
+TEST_F(ListViewTest, AQuickClickLeavesNothingDraggingAndADoubleClickTakesItsOwnEntry) {
+    QStringList docs;
+    for (const char* name : {"a.djvu", "b.djvu", "c.djvu"}) {
+        docs << makeDocument(QString::fromLatin1(name), {QStringLiteral("A page to preview.")});
+        session->documents.add(docs.last());
+    }
+    const auto queue = [this](QEvent::Type type, int position, Qt::MouseButtons buttons) {
+        const QPoint at = centreOf(position);
+        QCoreApplication::postEvent(view->viewport(),
+                                    new QMouseEvent(type, at, view->viewport()->mapToGlobal(at),
+                                                    Qt::LeftButton, buttons, Qt::NoModifier));
+    };
+    queue(QEvent::MouseButtonRelease, 1, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, centreOf(1));
+    QCoreApplication::processEvents();
+    settle();
+    for (int over : {2, 3}) {
+        mouse(QEvent::MouseMove, centreOf(over), Qt::NoButton);
+    }
+    EXPECT_EQ(session->documents.entries(), docs) << "the list moved with no button held";
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+
+    session->documents.select(2);
+    settle();
+    queue(QEvent::MouseButtonRelease, 1, Qt::NoButton);
+    queue(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+    queue(QEvent::MouseButtonDblClick, 1, Qt::LeftButton);
+    queue(QEvent::MouseButtonRelease, 1, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, centreOf(1));
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(session->documents.entries().contains(docs[1])) << "another entry was removed";
+    EXPECT_EQ(session->documents.entries().mid(1), (QStringList{docs[1], docs[2]}))
+        << session->documents.entries().join(u' ').toStdString();
 }
 
 }  // namespace

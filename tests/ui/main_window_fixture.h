@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "session/session.h"
@@ -24,6 +28,26 @@ class MainWindowFixture : public ScratchTest {
         W* w = form->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
+    }
+
+    // Presses "Start Converting" and lets the window's events run, as its program would, until
+    // the run has ended and the window has said how; `during` acts between those events, as a
+    // person would while it converts. False when the run never ended.
+    bool convert(const std::function<void()>& during = {}) {
+        bool ended = false;
+        const auto heard = QObject::connect(form.get(), &MainWindow::conversionFinished,
+                                            [&ended] { ended = true; });
+        child<QPushButton>("startButton")->click();
+        // Far beyond any run here: only a run that hangs meets it.
+        const QDeadlineTimer hung(std::chrono::minutes(10));
+        while (!ended && !hung.hasExpired()) {
+            QTest::qWait(1);
+            if (during && !ended) {
+                during();
+            }
+        }
+        QObject::disconnect(heard);
+        return ended;
     }
 
     ScriptedHost host;

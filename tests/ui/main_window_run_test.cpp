@@ -78,7 +78,7 @@ TEST_F(MainWindowRunTest, KeepingTheFolderStructureMirrorsTheAddedFolders) {
     ASSERT_EQ(session->documents.count(), 3);
     const QString out = makeFolder(QStringLiteral("out"));
     child<QLineEdit>("outputFolderBox")->setText(out);
-    child<QPushButton>("startButton")->click();
+    ASSERT_TRUE(convert());
     for (const char* made : {"a/book.mp3", "b/c/book.mp3", "alone.mp3"}) {
         EXPECT_TRUE(QFileInfo(out + u'/' + QString::fromLatin1(made)).isFile()) << made;
     }
@@ -89,7 +89,7 @@ TEST_F(MainWindowRunTest, KeepingTheFolderStructureMirrorsTheAddedFolders) {
     EXPECT_EQ(stored("Keep Folder Structure"), "False");
     QDir(out).removeRecursively();
     makeFolder(QStringLiteral("out"));
-    child<QPushButton>("startButton")->click();
+    ASSERT_TRUE(convert());
     EXPECT_EQ(results().size(), 3) << results().join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/a")));
 }
@@ -100,7 +100,7 @@ TEST_F(MainWindowRunTest, ARunConvertsTheListAsItStoodAndTheListStaysPut) {
     form->show();
     QPushButton* start = child<QPushButton>("startButton");
     bool edited = false;
-    host.duringPump = [&] {
+    const auto editWhileConverting = [&] {
         if (edited || !session->state.converting()) {
             return;
         }
@@ -126,7 +126,7 @@ TEST_F(MainWindowRunTest, ARunConvertsTheListAsItStoodAndTheListStaysPut) {
                             child<QPushButton>("clearButton")->isEnabled();
         }
     };
-    start->click();
+    ASSERT_TRUE(convert(editWhileConverting));
     ASSERT_TRUE(edited);
     EXPECT_TRUE(doneShownIdle) << "Start and Stop said the run was still on behind its box";
     EXPECT_EQ(session->documents.entries(), docs + QStringList{path("in/d.djvu")});
@@ -151,14 +151,13 @@ TEST_F(MainWindowRunTest, StopEndsTheRunKeepsWhatWasMadeAndSaysWhatWasNot) {
     form->show();
     QApplication::setActiveWindow(form.get());
     bool stopped = false;
-    host.duringPump = [&] {
+    ASSERT_TRUE(convert([&] {
         if (!stopped && session->progress.documentNumber() == 2 &&
             !workFile(speakerFile()).isEmpty()) {
             stopped = true;
             QTest::keyClick(form.get(), Qt::Key_Escape);
         }
-    };
-    child<QPushButton>("startButton")->click();
+    }));
     ASSERT_TRUE(stopped);
     EXPECT_FALSE(session->state.converting());
     EXPECT_TRUE(form->isVisible()) << "Stop ends the run, not the window";
@@ -181,7 +180,7 @@ TEST_F(MainWindowRunTest, TheBarShowsTheShareOfTheWholeRun) {
             atStart = bar->value();
         }
     });
-    child<QPushButton>("startButton")->click();
+    ASSERT_TRUE(convert());
     EXPECT_EQ(atStart, 0);
     ASSERT_GE(values.size(), 2);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end() - 1)) << "it only grows";

@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, StartConvertingTurnsTheListIntoMp3FilesWithProgressOnTheB
     QProgressBar* bar = child<QProgressBar>("progressBar");
     QObject::connect(&session->progress, &ProgressModel::textChanged,
                      [&] { shown << bar->toolTip(); });
-    child<QPushButton>("startButton")->click();
+    ASSERT_TRUE(convert());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/story.mp3"))));
     EXPECT_TRUE(shown.contains("Processing: story.djvu"));
     EXPECT_EQ(bar->format(), "Progress Bar");
@@ -341,14 +341,13 @@ TEST_F(MainWindowTest, ClosingDuringARunStopsItThenTheWindowCloses) {
     // Closed while the speaker program speaks the first group.
     const QString speaking =
         QStringLiteral("speaker-%1-0.pcm").arg(QCoreApplication::applicationPid());
-    host.duringPump = [&] {
+    ASSERT_TRUE(convert([&] {
         if (!closed && !workFile(speaking).isEmpty()) {
             closed = true;
             EXPECT_FALSE(form->close()) << "the window stays until the run has unwound";
             EXPECT_TRUE(form->isVisible());
         }
-    };
-    child<QPushButton>("startButton")->click();
+    }));
     ASSERT_TRUE(closed);
     EXPECT_TRUE(form->closingAfterRun());
     EXPECT_FALSE(form->isVisible());

@@ -1,0 +1,42 @@
+#include "platform/background_work.h"
+
+#include "platform/host_relay.h"
+
+namespace pv {
+
+BackgroundWork::BackgroundWork(Host& host, std::function<void(Host&)> work,
+                               std::function<void()> done)
+    : host_(host), work_(std::move(work)), done_(std::move(done)) {}
+
+BackgroundWork::~BackgroundWork() {
+    abandoned_ = true;  // nobody is left to close a box the work waits on
+    if (thread_) {
+        thread_->wait();
+    }
+}
+
+void BackgroundWork::pass(std::function<void()> call) {
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void BackgroundWork::start() {
+    if (thread_) {
+        return;
+    }
+    running_ = true;
+    thread_.reset(QThread::create([this] {
+        {
+            HostRelay relay(*this, host_, abandoned_);
+            work_(relay);
+        }
+        pass([this] {
+            running_ = false;
+            if (done_) {
+                done_();
+            }
+        });
+    }));
+    thread_->start();
+}
+
+}  // namespace pv
