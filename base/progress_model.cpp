@@ -32,14 +32,23 @@ void ProgressModel::setShare(double share) {
     }
 }
 
+void ProgressModel::setPhase(const QString& phase) {
+    if (phase != phase_) {
+        phase_ = phase;
+        emit phaseChanged(phase_);
+    }
+}
+
 void ProgressModel::startRun() {
     clock_.start();
+    falling_.reset();
     setDocument(0, 0, QString());
     emit runStarted();
 }
 
 void ProgressModel::endRun() {
     clock_.invalidate();
+    setPhase(QString());
     setDocument(0, 0, QString());
     emit runEnded();
 }
@@ -67,6 +76,9 @@ void ProgressModel::follow(const ProgressModel& source) {
         },
         direct);
     connect(
+        &source, &ProgressModel::phaseChanged, &source,
+        [this, pass](const QString& phase) { pass([this, phase] { setPhase(phase); }); }, direct);
+    connect(
         &source, &ProgressModel::runStarted, &source,
         [this, pass] { pass([this] { startRun(); }); }, direct);
     connect(
@@ -84,7 +96,28 @@ void ProgressModel::setDocument(int number, int count, const QString& name) {
 }
 
 qint64 ProgressModel::secondsLeft() const {
-    return clock_.isValid() ? EstimatedSecondsLeft(share_, clock_.elapsed()) : -1;
+    if (!clock_.isValid()) {
+        return -1;
+    }
+    const qint64 now = clock_.elapsed();
+    return falling_.next(EstimatedSecondsLeft(share_, now), now);
+}
+
+qint64 FallingTimeLeft::next(qint64 estimate, qint64 nowMs) {
+    if (shown_ < 0) {
+        if (estimate >= 0) {
+            shown_ = estimate;
+            shownAtMs_ = nowMs;
+        }
+        return estimate;
+    }
+    const qint64 left = std::max<qint64>(0, shown_ - (nowMs - shownAtMs_) / 1000);
+    if (estimate >= 0 && estimate < left) {
+        shown_ = estimate;
+        shownAtMs_ = nowMs;
+        return estimate;
+    }
+    return left;
 }
 
 qint64 EstimatedSecondsLeft(double share, qint64 elapsedMs) {

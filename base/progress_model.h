@@ -6,6 +6,19 @@
 
 namespace pv {
 
+// The time left as a person reads it: it only falls. An estimate above what the clock has left
+// of the last one shown is not shown (estimates swing as documents and phases differ).
+class FallingTimeLeft {
+  public:
+    // What to show at `nowMs` given this estimate (-1: none yet); -1 while nothing was known.
+    qint64 next(qint64 estimate, qint64 nowMs);
+    void reset() { shown_ = -1; }
+
+  private:
+    qint64 shown_ = -1;
+    qint64 shownAtMs_ = 0;
+};
+
 // A run's progress as the core reports it, for the window's bar and the command line's line
 // alike: which document of how many, the share of the whole run done, the time left, and the
 // text line the bar shows. Nobody needs to read the numbers back out of the text.
@@ -29,12 +42,17 @@ class ProgressModel : public QObject {
     // A run begins (its clock starts) and ends (the document goes back to none).
     void startRun();
     void endRun();
+    // What the run does now for the document under way: "reading the text", "speaking" …
+    QString phase() const { return phase_; }
+    void setPhase(const QString& phase);
+
     // The document under way: `number` (1-based) of `count`, and its file name.
     void setDocument(int number, int count, const QString& name);
     int documentNumber() const { return documentNumber_; }
     int documentCount() const { return documentCount_; }
     QString documentName() const { return documentName_; }
-    // Seconds the rest of the run should take; -1 while that cannot be told yet.
+    // Seconds the rest of the run should take, never more than a moment before; -1 while that
+    // cannot be told yet.
     qint64 secondsLeft() const;
 
     // Shows what `source`, a run's progress on another thread, reports, in the order it does.
@@ -45,6 +63,7 @@ class ProgressModel : public QObject {
     void valueChanged(double value);
     void shareChanged(double share);
     void documentChanged();
+    void phaseChanged(const QString& phase);
     void runStarted();
     void runEnded();
 
@@ -55,7 +74,9 @@ class ProgressModel : public QObject {
     int documentNumber_ = 0;
     int documentCount_ = 0;
     QString documentName_;
+    QString phase_;
     QElapsedTimer clock_;
+    mutable FallingTimeLeft falling_;
 };
 
 // The rest of a run from how much is done after how long: -1 while too little is done or too

@@ -280,12 +280,14 @@ QString AudioMaking::make(ResultTarget& result, const QList<SpokenPart>& parts, 
     }
     QList<EncodedSegment> segments;  // in the order they are joined
     if (failure.isEmpty()) {
+        frame_.progress.setPhase(QStringLiteral("speaking"));
         failure = speak(pieces, clock, kept ? &*kept : nullptr, segments);
     }
     if (!failure.isEmpty()) {
         return failure;  // the work folder goes with the segments made so far
     }
     frame_.advance();
+    frame_.progress.setPhase(QStringLiteral("writing the MP3 file"));
     failure = publish(result, segments, pieces.size() > 1, tags, clock);
     // A result that cannot be written for a reason that stays (no permission, a name too long)
     // is no failure that passes; what fails while speaking or encoding may be.

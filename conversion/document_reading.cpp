@@ -7,6 +7,7 @@
 #include "base/file_utils.h"
 #include "base/page_ranges.h"
 #include "base/procedure.h"
+#include "base/progress_model.h"
 #include "conversion/chapter_clock.h"
 #include "conversion/run_frame.h"
 #include "conversion/scan_language.h"
@@ -122,6 +123,9 @@ int DocumentReading::extractPages(const QString& document, const QString& pages,
 
 int DocumentReading::recognisePages(const QString& document, const BookInfo& info,
                                     const QList<int>& pages, QFile& out, QString& failure) {
+    frame_.progress.setPhase(pages.size() == 1
+                                 ? QStringLiteral("recognising 1 page (OCR)")
+                                 : QStringLiteral("recognising %1 pages (OCR)").arg(pages.size()));
     return recognise(document, pages, scanLanguages(document, info, pages, out), out, failure);
 }
 

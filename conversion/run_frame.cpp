@@ -49,6 +49,7 @@ void RunFrame::WaitUntilListed(const QString& path) {
 void RunFrame::setDocumentText(const QString& document) {
     progress.setDocument(row_, documentCount, FileNamePart(document));
     progress.setText(QStringLiteral("Processing: ") + FileNamePart(document));
+    progress.setPhase(QStringLiteral("reading the text"));
 }
 
 void RunFrame::advance() {

@@ -1,5 +1,6 @@
 #include "session/progress_line.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "base/progress_model.h"
@@ -59,6 +60,28 @@ QString ProgressLine::line(int width) const {
         name = room > 1 ? name.left(room - 1) + QChar(u'…') : QString();
     }
     return (head + name + tail).left(std::max(0, width - 1));
+}
+
+QString RunStatusText(const ProgressModel& progress) {
+    QStringList parts;
+    if (progress.documentCount() > 0) {
+        parts << QStringLiteral("Document %1 of %2: %3")
+                     .arg(progress.documentNumber())
+                     .arg(progress.documentCount())
+                     .arg(progress.documentName());
+    }
+    if (!progress.phase().isEmpty()) {
+        parts << progress.phase();
+    }
+    if (parts.isEmpty()) {
+        return {};
+    }
+    parts << QStringLiteral("%1 %").arg(static_cast<int>(progress.share() * 100));
+    const QString left = TimeLeftText(progress.secondsLeft());
+    if (!left.isEmpty()) {
+        parts << left;
+    }
+    return parts.join(QString::fromUtf8(" — "));
 }
 
 QString ProgressLine::counts() const {

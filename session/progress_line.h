@@ -33,6 +33,10 @@ class ProgressLine {
     qint64 secondsLeft_ = -1;
 };
 
+// What the window says of a run beside its bar, from the run's progress as data: "Document 2 of
+// 3: book.djvu — speaking — 37 % — about 4 min left"; "" while no run is under way.
+QString RunStatusText(const ProgressModel& progress);
+
 // "about 2 h 5 min left", "about 4 min left", "less than a minute left"; "" while not known
 // (negative).
 QString TimeLeftText(qint64 secondsLeft);

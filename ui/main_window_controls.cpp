@@ -20,6 +20,7 @@
 #include "ui/document_list_view.h"
 #include "ui/main_window.h"
 #include "ui/progress_bar_view.h"
+#include "ui/run_status_label.h"
 #include "ui/step_slider.h"
 
 namespace pv {
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kListMinimumWidth = 320;
 constexpr int kTextBoxMinimumHeight = 48;  // two lines: the window must fit a small screen
+constexpr int kPreviewMinimumHeight = 40;  // a little less: the list's rows matter more
 constexpr int kVoiceNameLetters = 18;      // a long voice name is cut in the closed list
 constexpr int kSmallVoiceNameLetters = 6;
 const QString kListHint = QStringLiteral(
@@ -75,7 +77,7 @@ void MainWindow::buildLeftColumn(QVBoxLayout* left) {
     previewBox_ = new QPlainTextEdit;
     previewBox_->setObjectName(QStringLiteral("previewBox"));
     previewBox_->setReadOnly(true);
-    previewBox_->setMinimumHeight(kTextBoxMinimumHeight);
+    previewBox_->setMinimumHeight(kPreviewMinimumHeight);
     previewBox_->setAccessibleName(QStringLiteral("Preview"));
     previewBox_->setAccessibleDescription(
         QStringLiteral("The beginning of the selected document's text"));
@@ -102,7 +104,13 @@ void MainWindow::buildLeftColumn(QVBoxLayout* left) {
     runRow->addWidget(button("clearButton", QStringLiteral("&Clear List")));
     progressBar_ = new ProgressBarView(session_.progress);
     progressBar_->setAccessibleName(QStringLiteral("Conversion progress"));
-    runRow->addWidget(progressBar_, 1);
+    // Under the bar, what its own text leaves out, readable at any width: the document, the
+    // phase and the time left.
+    auto* progressColumn = new QVBoxLayout;
+    progressColumn->setSpacing(0);
+    progressColumn->addWidget(progressBar_);
+    progressColumn->addWidget(new RunStatusLabel(session_.progress));
+    runRow->addLayout(progressColumn, 1);
     QPushButton* advice = button("adviceButton", QStringLiteral("?"));
     advice->setMaximumWidth(32);
     advice->setAccessibleName(QStringLiteral("Advice on using the computer during a conversion"));

@@ -55,5 +55,43 @@ TEST(ProgressLine, FollowsTheRunsProgressNotItsTexts) {
     EXPECT_EQ(line.counts(), "50%");
 }
 
+// The time left a person reads only falls: a later estimate above what the clock has left of
+// the one shown is not shown.
+TEST(ProgressLine, TheTimeLeftShownOnlyFalls) {
+    const struct {
+        qint64 estimate;
+        qint64 nowMs;
+        qint64 shown;
+    } steps[] = {
+        {-1, 1000, -1},     // nothing known yet
+        {300, 4000, 300},   // the first estimate
+        {320, 5000, 299},   // a higher one: the clock's share of the last
+        {-1, 10000, 294},   // none: still the clock's
+        {200, 20000, 200},  // lower: taken
+        {500, 30000, 190},  // much higher: never back up
+        {100, 31000, 100},
+        {400, 500000, 0},  // the clock ran out: nothing left to tell but "less than a minute"
+    };
+    FallingTimeLeft falling;
+    for (const auto& s : steps) {
+        EXPECT_EQ(falling.next(s.estimate, s.nowMs), s.shown) << s.estimate << " at " << s.nowMs;
+    }
+    falling.reset();
+    EXPECT_EQ(falling.next(400, 600000), 400) << "a new run starts afresh";
+}
+
+TEST(ProgressLine, TheWindowsStatusNamesTheDocumentThePhaseAndTheShare) {
+    ProgressModel progress;
+    EXPECT_EQ(RunStatusText(progress), "") << "no run, nothing to say";
+    progress.startRun();
+    progress.setDocument(2, 3, QStringLiteral("The Lighthouse Keeper.djvu"));
+    progress.setPhase(QStringLiteral("speaking"));
+    progress.setShare(0.37);
+    EXPECT_EQ(RunStatusText(progress),
+              QString::fromUtf8("Document 2 of 3: The Lighthouse Keeper.djvu — speaking — 37 %"));
+    progress.endRun();
+    EXPECT_EQ(RunStatusText(progress), "");
+}
+
 }  // namespace
 }  // namespace pv

@@ -13,6 +13,7 @@
 #include "ui/document_list_view.h"
 #include "ui/main_window_fixture.h"
 #include "ui/progress_bar_view.h"
+#include "ui/run_status_label.h"
 
 namespace pv {
 namespace {
@@ -168,9 +169,17 @@ TEST_F(MainWindowRunTest, StopEndsTheRunKeepsWhatWasMadeAndSaysWhatWasNot) {
                                         path("in/b.djvu") + "\r\n" + path("in/c.djvu"));
 }
 
-TEST_F(MainWindowRunTest, TheBarShowsTheShareOfTheWholeRun) {
-    documentsOf({"one.djvu"}, QStringLiteral("Only one document, so the bar starts empty."));
+// One bar for the whole run, never back to 0 between documents, and beside it a line that says
+// which document, what the run does with it and the share, cut in its middle to fit, whole in its
+// tooltip and accessible name.
+TEST_F(MainWindowRunTest, TheBarShowsTheShareOfTheWholeRunAndTheLineBesideItSaysWhatGoesOn) {
+    documentsOf({"one.djvu", "two.djvu"},
+                QStringLiteral("Two documents, so the bar starts empty and fills once."));
+    form->resize(form->minimumSizeHint());
+    form->show();
     auto* bar = child<ProgressBarView>("progressBar");
+    auto* status = child<RunStatusLabel>("runStatus");
+    EXPECT_EQ(status->fullText(), "");
     QList<int> values;
     QObject::connect(&session->progress, &ProgressModel::shareChanged,
                      [&] { values << bar->value(); });
@@ -180,12 +189,41 @@ TEST_F(MainWindowRunTest, TheBarShowsTheShareOfTheWholeRun) {
             atStart = bar->value();
         }
     });
-    ASSERT_TRUE(convert());
+    QStringList said;
+    bool fits = true;
+    ASSERT_TRUE(convert([&] {
+        const QString text = status->fullText();
+        if (!text.isEmpty() && (said.isEmpty() || said.last() != text)) {
+            said << text;
+            fits = fits &&
+                   status->fontMetrics().horizontalAdvance(status->text()) <=
+                       status->contentsRect().width() &&
+                   status->toolTip() == text && status->accessibleName() == text;
+        }
+    }));
     EXPECT_EQ(atStart, 0);
     ASSERT_GE(values.size(), 2);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end() - 1)) << "it only grows";
     EXPECT_EQ(values[values.size() - 2], bar->maximum()) << "full once all is spoken";
     EXPECT_EQ(bar->value(), 0) << "and empty after the run";
+
+    EXPECT_TRUE(fits) << "the line was cut off or its tooltip differed";
+    const auto firstAt = [&said](const QString& part) {
+        for (int i = 0; i < said.size(); ++i) {
+            if (said[i].contains(part)) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    const QString one = QStringLiteral("Document 1 of 2: one.djvu");
+    EXPECT_GE(firstAt(one + QString::fromUtf8(" — reading the text")), 0)
+        << said.join(u'\n').toStdString();
+    EXPECT_GT(firstAt(one + QString::fromUtf8(" — speaking")),
+              firstAt(one + QString::fromUtf8(" — reading the text")));
+    EXPECT_GT(firstAt(QStringLiteral("Document 2 of 2: two.djvu")),
+              firstAt(one + QString::fromUtf8(" — writing the MP3 file")));
+    EXPECT_EQ(status->fullText(), "") << "nothing to say after the run";
 }
 
 }  // namespace
