@@ -1,5 +1,6 @@
 #include "ui/document_list_view.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -98,11 +99,29 @@ void DocumentListView::mousePressEvent(QMouseEvent* event) {
         drag_.itemClick(position);
     }
     drag_.pressed();
+    pressedAt_ = event->position().toPoint();
+    moving_ = false;
     event->accept();
 }
 
 void DocumentListView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
+    // An entry moves only with the button held and once the pointer went the desktop's drag
+    // distance; a release that went astray ends what it left behind.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        if (drag_.active()) {
+            drag_.mouseUp();
+            unsetCursor();
+        }
+        event->accept();
+        return;
+    }
+    moving_ =
+        moving_ || (point - pressedAt_).manhattanLength() >= QApplication::startDragDistance();
+    if (!moving_) {
+        event->accept();
+        return;
+    }
     ListDrag::Edge edge = ListDrag::Edge::None;
     if (point.y() < edgeZone()) {
         edge = ListDrag::Edge::Top;
@@ -123,7 +142,13 @@ void DocumentListView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DocumentListView::mouseDoubleClickEvent(QMouseEvent* event) {
-    emit entryDoubleClicked();
+    // It acts on the entry under the pointer, whatever was selected before; on none, it does
+    // nothing.
+    const int position = positionAt(event->position().toPoint());
+    if (position > 0) {
+        documents_.select(position);
+        emit entryDoubleClicked();
+    }
     event->accept();
 }
 

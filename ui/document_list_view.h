@@ -53,6 +53,8 @@ class DocumentListView : public QTreeWidget {
     ListDrag drag_;
     QCursor dragCursor_;
     const RunState* runState_ = nullptr;
+    QPoint pressedAt_;     // where the button went down
+    bool moving_ = false;  // the pointer went the drag distance from there, button held
 };
 
 // Wires the view's double-clicks, Delete and drops to the session's list behaviour, and the

@@ -219,5 +219,37 @@ TEST_F(ListViewTest, AQuickClickLeavesNothingDraggingAndADoubleClickTakesItsOwnE
         << session->documents.entries().join(u' ').toStdString();
 }
 
+// Moves of the pointer reorder only with the button held and past the desktop's drag distance;
+// a double-click removes the entry under the pointer, whichever was selected before.
+TEST_F(ListViewTest, OnlyAHeldButtonPastTheDragDistanceMovesAndADoubleClickTakesTheEntryUnderIt) {
+    for (const char* p : {"/1", "/2", "/3"}) {
+        session->documents.add(QString::fromLatin1(p));
+    }
+    const QStringList start{"/1", "/2", "/3"};
+    mouse(QEvent::MouseButtonPress, centreOf(1));
+    // A press that wobbles less than the drag distance onto the next entry's edge moves nothing.
+    const QRect first = view->visualItemRect(view->topLevelItem(0));
+    const int wobble = std::max(1, QApplication::startDragDistance() / 2);
+    const QPoint edge(first.center().x(), first.bottom() + 1);
+    if ((edge - centreOf(1)).manhattanLength() < QApplication::startDragDistance()) {
+        mouse(QEvent::MouseMove, edge);
+        EXPECT_EQ(texts(), start) << "a wobble within the drag distance moved the entry";
+    }
+    mouse(QEvent::MouseMove, centreOf(1) + QPoint(wobble, 0));
+    EXPECT_EQ(texts(), start);
+    // The release went astray: a move with no button held ends the drag instead of moving.
+    mouse(QEvent::MouseMove, centreOf(3), Qt::NoButton);
+    mouse(QEvent::MouseMove, centreOf(2), Qt::NoButton);
+    EXPECT_EQ(texts(), start);
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+
+    session->documents.select(2);
+    settle();
+    mouse(QEvent::MouseButtonDblClick, centreOf(3));
+    EXPECT_EQ(session->documents.entries(), (QStringList{"/1", "/2"})) << "not the selected one";
+    mouse(QEvent::MouseButtonDblClick, QPoint(5, view->viewport()->height() - 2));
+    EXPECT_EQ(session->documents.count(), 2) << "a double-click below the entries removes none";
+}
+
 }  // namespace
 }  // namespace pv
