@@ -7,11 +7,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <cerrno>
 
 #include "base/app_error.h"
 #include "base/path_utils.h"
-#include "platform/event_pump.h"
 #include "platform/file_probe.h"
 
 namespace pv {
@@ -60,17 +60,17 @@ void WriteTextFile(const QString& text, const QString& path) {
 }
 
 void DeleteFileQuietly(const QString& path) {
-    PumpEvents();
     if (!path.isEmpty()) {
         ::unlink(path.toUtf8().constData());
     }
 }
 
 void WaitSeconds(double seconds) {
+    // Sleeps: the waits are on a run's own thread, so no window waits on them.
     QElapsedTimer clock;
     clock.start();
-    while (static_cast<double>(clock.nsecsElapsed()) < seconds * 1e9) {
-        PumpEvents();
+    for (qint64 left = static_cast<qint64>(seconds * 1e9); clock.nsecsElapsed() < left;) {
+        QThread::usleep(static_cast<unsigned long>((left - clock.nsecsElapsed()) / 1000 + 1));
     }
 }
 

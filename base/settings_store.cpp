@@ -156,6 +156,7 @@ QString SettingsStore::DamagedMessage() const {
 }
 
 QVariant SettingsStore::stored(const char* key) const {
+    const QMutexLocker lock(&mutex_);
     return settings_ ? settings_->value(fullKey(key)) : copy_.value(fullKey(key));
 }
 
@@ -188,6 +189,7 @@ int SettingsStore::read(const ChoiceSetting& setting) const {
 }
 
 void SettingsStore::writeText(const char* key, const QString& text) {
+    const QMutexLocker lock(&mutex_);
     if (!settings_) {
         copy_.insert(fullKey(key), text);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -62,6 +63,8 @@ class SettingsStore {
 
     std::unique_ptr<QSettings> settings_;  // none for a copy in memory
     QHash<QString, QVariant> copy_;
+    // The window's thread and work on a thread of its own (adding a folder) both read and write.
+    mutable QMutex mutex_;
     QString file_;
     bool damaged_ = false;
     QString damagedCopy_;

@@ -65,7 +65,7 @@ void AddFilesBelow(DocumentList& documents, Host& host, const QString& folder,
     }
 }
 
-void AddChosenFiles(DocumentList& documents, Host& host, ReadabilityCheck& check) {
+void AddChosenFiles(DocumentList& documents, Host& host, RunState& state, ReadabilityCheck& check) {
     Procedure proc(host, ReportLocation::AddFiles);
     QStringList chosen;
     proc.step([&] {
@@ -80,7 +80,7 @@ void AddChosenFiles(DocumentList& documents, Host& host, ReadabilityCheck& check
         }
         tellNotAdded(host, problems);
     });
-    proc.step([&] { check.checkAll(documents); });
+    proc.step([&] { check.checkAll(documents, host, state); });
 }
 
 void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, RunState& state,
@@ -107,7 +107,7 @@ void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, R
             proc.step([&] { state.setBusy(false); });
         }
     }
-    proc.step([&] { check.checkAll(documents); });
+    proc.step([&] { check.checkAll(documents, host, state); });
 }
 
 bool CarriesLocalFiles(const QList<QUrl>& urls) {

@@ -16,7 +16,7 @@ inline constexpr char kAddFilesTitle[] = "Add File(s) - Use Ctrl & Shift to sele
 inline constexpr char kAddFilesFilter[] = "DjVu Files (*.djvu)";
 
 // "Add DjVu File(s)": the chosen files in the dialog's order, then the whole-list check.
-void AddChosenFiles(DocumentList& documents, Host& host, ReadabilityCheck& check);
+void AddChosenFiles(DocumentList& documents, Host& host, RunState& state, ReadabilityCheck& check);
 // "Add All DjVu File(s) In Folder": an extension, a folder, every matching file below it, then
 // the whole-list check (also after a cancel).
 void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, RunState& state,

@@ -84,4 +84,28 @@ void DocumentList::setTextAt(int position, const QString& text) {
     }
 }
 
+void DocumentList::copyTo(DocumentList& copy) const {
+    copy.entries_ = entries_;
+    copy.ids_ = ids_;
+    copy.nextId_ = nextId_;
+    copy.recognised_ = recognised_;
+    copy.foundUnder_ = foundUnder_;
+}
+
+void DocumentList::takeAdditions(const DocumentList& copy, int started) {
+    for (auto found = copy.foundUnder_.cbegin(); found != copy.foundUnder_.cend(); ++found) {
+        foundUnder_.insert(found.key(), found.value());
+    }
+    for (qsizetype i = started; i < copy.entries_.size(); ++i) {
+        entries_.append(copy.entries_[i]);
+        ids_.append(nextId_++);
+    }
+    for (const QString& path : copy.recognised_) {
+        if (entries_.contains(path)) {
+            recognised_.insert(path);
+        }
+    }
+    emit changed();
+}
+
 }  // namespace pv

@@ -44,6 +44,12 @@ class DocumentList : public QObject {
     // The folder each document added from a folder was found under, by path.
     const QHash<QString, QString>& foundUnder() const { return foundUnder_; }
 
+    // Work on a thread of its own fills a copy of the list, never the list itself: the copy
+    // starts as this list stands, and this list then takes what the copy gained (its entries
+    // past the ones it started with, where they were found, which recognition reads).
+    void copyTo(DocumentList& copy) const;
+    void takeAdditions(const DocumentList& copy, int started);
+
   signals:
     void changed();
     void selectionChanged(int position);

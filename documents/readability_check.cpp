@@ -79,18 +79,18 @@ void ReadabilityCheck::Extract(Host& host, const WorkFolder& work, const QString
     ExtractText(host, document, text, progress);
 }
 
-void ReadabilityCheck::extract(const WorkFolder& work, const QString& document,
-                               const QString& text) {
-    Extract(host_, work, document, text, WaitProgress::OnBar(&progress_));
+void ReadabilityCheck::extract(Host& host, ProgressModel* bar, const WorkFolder& work,
+                               const QString& document, const QString& text) {
+    Extract(host, work, document, text, WaitProgress::OnBar(bar));
 }
 
-ScanSample ReadabilityCheck::recogniseSample(const WorkFolder& work, const QString& document) {
+ScanSample ReadabilityCheck::recogniseSample(Host& host, ProgressModel* bar, const WorkFolder& work,
+                                             const QString& document) {
     if (!scans_.wanted()) {
         return {};
     }
-    return FirstRecognisedPage(host_, document, work.path(), scans_,
-                               OcrCache(OcrCache::UserCacheFolder()),
-                               WaitProgress::OnBar(&progress_));
+    return FirstRecognisedPage(host, document, work.path(), scans_,
+                               OcrCache(OcrCache::UserCacheFolder()), WaitProgress::OnBar(bar));
 }
 
 void ReadabilityCheck::showPreview(DocumentList& documents, PreviewText& preview) {
@@ -156,6 +156,11 @@ ReadabilityCheck::Preview ReadabilityCheck::readPreview(
 }
 
 ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document) {
+    return check(document, host_, &progress_);
+}
+
+ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document, Host& host,
+                                                  ProgressModel* bar) {
     // Every add checks the whole list again: a document unchanged since its last check is not
     // read again, though a document that cannot be read is still reported each time (the list
     // already marks one read by recognition).
@@ -164,11 +169,11 @@ ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document) {
                                                          known->stamp == stamp &&
                                                          known->scansWanted == scans_.wanted()) {
         if (!known->message.isEmpty()) {
-            host_.message(known->message);
+            host.message(known->message);
         }
         return known->verdict;
     }
-    const Verdict verdict = checkAgain(document);
+    const Verdict verdict = checkAgain(document, host, bar);
     if (stamp.exists && StampOf(document) == stamp) {
         const QString again = verdict == Verdict::ByRecognition ? QString() : lastMessage_;
         checked_.insert(document, {stamp, scans_.wanted(), verdict, again});
@@ -176,17 +181,18 @@ ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document) {
     return verdict;
 }
 
-ReadabilityCheck::Verdict ReadabilityCheck::checkAgain(const QString& document) {
-    Procedure proc(host_, ReportLocation::CheckReadable);
+ReadabilityCheck::Verdict ReadabilityCheck::checkAgain(const QString& document, Host& host,
+                                                       ProgressModel* bar) {
+    Procedure proc(host, ReportLocation::CheckReadable);
     lastMessage_.clear();
-    const auto tell = [this](const QString& message) {
+    const auto tell = [this, &host](const QString& message) {
         lastMessage_ = message;
-        host_.message(message);
+        host.message(message);
     };
     const WorkFolder work(tempFolder_);
     const QString text = CheckTextFile(work.path(), document);
     Verdict verdict = Verdict::Readable;
-    proc.step([&] { extract(work, document, text); });
+    proc.step([&] { extract(host, bar, work, document, text); });
     proc.step([&] {
         if (CappedFileSize(text) < kReadableBytes) {
             verdict = Verdict::Unreadable;
@@ -198,7 +204,7 @@ ReadabilityCheck::Verdict ReadabilityCheck::checkAgain(const QString& document) 
     proc.step([&] { DeleteFileQuietly(text); });
     if (verdict == Verdict::Unreadable && scans_.wanted()) {
         proc.step([&] {
-            const ScanSample sample = recogniseSample(work, document);
+            const ScanSample sample = recogniseSample(host, bar, work, document);
             if (!sample.scanned) {
                 tell(UnreadableMessage(document));  // no page to recognise
             } else if (!sample.failure.isEmpty()) {
@@ -215,8 +221,13 @@ ReadabilityCheck::Verdict ReadabilityCheck::checkAgain(const QString& document) 
 }
 
 void ReadabilityCheck::checkAll(DocumentList& documents) {
-    Procedure proc(host_, ReportLocation::CheckAllReadable);
-    proc.step([&] { state_.setBusy(true); });
+    checkAll(documents, host_, state_, &progress_);
+}
+
+void ReadabilityCheck::checkAll(DocumentList& documents, Host& host, RunState& state,
+                                ProgressModel* bar) {
+    Procedure proc(host, ReportLocation::CheckAllReadable);
+    proc.step([&] { state.setBusy(true); });
     const int count = documents.count();
     for (int position = 1; position <= count; ++position) {
         if (position > documents.count()) {
@@ -224,12 +235,12 @@ void ReadabilityCheck::checkAll(DocumentList& documents) {
         }
         proc.step([&] {
             const QString document = documents.textAt(position);
-            if (check(document) == Verdict::ByRecognition) {
+            if (check(document, host, bar) == Verdict::ByRecognition) {
                 documents.markReadByRecognition(document);
             }
         });
     }
-    proc.step([&] { state_.setBusy(false); });
+    proc.step([&] { state.setBusy(false); });
 }
 
 void ExplainPreview(Host& host) {

@@ -50,10 +50,10 @@ void LoadSampleFiles(DocumentList& documents, Host& host, const SettingsStore& s
 }
 
 void LoadSamplesAndCheck(DocumentList& documents, Host& host, const SettingsStore& store,
-                         const QString& programFolder, ReadabilityCheck& check) {
+                         const QString& programFolder, RunState& state, ReadabilityCheck& check) {
     Procedure proc(host, ReportLocation::LoadSamples);
     proc.step([&] { LoadSampleFiles(documents, host, store, programFolder); });
-    proc.step([&] { check.checkAll(documents); });
+    proc.step([&] { check.checkAll(documents, host, state); });
 }
 
 }  // namespace pv

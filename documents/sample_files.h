@@ -4,6 +4,8 @@
 
 namespace pv {
 
+class RunState;
+
 class DocumentList;
 class Host;
 class ReadabilityCheck;
@@ -22,7 +24,7 @@ void LoadSampleFiles(DocumentList& documents, Host& host, const SettingsStore& s
                      const QString& programFolder);
 // "Load Sample/Example Files": the above, then the whole-list check.
 void LoadSamplesAndCheck(DocumentList& documents, Host& host, const SettingsStore& store,
-                         const QString& programFolder, ReadabilityCheck& check);
+                         const QString& programFolder, RunState& state, ReadabilityCheck& check);
 
 QString OpenSampleFolderQuestion();
 

@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 
-#include "platform/event_pump.h"
-
 namespace pv {
 
 namespace {
@@ -18,7 +16,6 @@ QByteArray shiftBytes(const QByteArray& bytes, const QByteArray& key, int direct
     }
     QByteArray out(bytes.size(), '\0');
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        PumpEvents();
         int code = static_cast<unsigned char>(bytes[i]) +
                    direction * static_cast<unsigned char>(key[i % key.size()]);
         if (code >= 256) {

@@ -31,6 +31,7 @@
 #include "base/version.h"
 #include "documents/document_adding.h"
 #include "documents/list_editing.h"
+#include "documents/list_filling.h"
 #include "documents/sample_files.h"
 #include "platform/file_probe.h"
 #include "session/session.h"
@@ -177,12 +178,25 @@ void MainWindow::bindSession() {
 
     connect(&m.preview, &PreviewText::textChanged, previewBox_, &QPlainTextEdit::setPlainText);
     Session& s = session_;
-    onPushButton("addFilesButton", [&s] { AddChosenFiles(s.documents, s.host, s.readability); });
+    // The adds find and check their documents on a thread of their own; the list takes them at
+    // the end.
+    filling_ = std::make_unique<ListFilling>(s.documents, s.host, s.state);
+    connect(filling_.get(), &ListFilling::finished, this, &MainWindow::listFilled);
+    onPushButton("addFilesButton", [this, &s] {
+        filling_->start([&s](DocumentList& copy, Host& host, RunState& state) {
+            AddChosenFiles(copy, host, state, s.readability);
+        });
+    });
     onPushButton("clearButton", [&s] { ClearList(s.documents, s.host, s.state); });
-    onPushButton("addFolderButton",
-                 [&s] { AddFolderFiles(s.documents, s.host, s.store, s.state, s.readability); });
-    onPushButton("samplesButton", [&s] {
-        LoadSamplesAndCheck(s.documents, s.host, s.store, s.paths.programFolder, s.readability);
+    onPushButton("addFolderButton", [this, &s] {
+        filling_->start([&s](DocumentList& copy, Host& host, RunState& state) {
+            AddFolderFiles(copy, host, s.store, state, s.readability);
+        });
+    });
+    onPushButton("samplesButton", [this, &s] {
+        filling_->start([&s](DocumentList& copy, Host& host, RunState& state) {
+            LoadSamplesAndCheck(copy, host, s.store, s.paths.programFolder, state, s.readability);
+        });
     });
     onPushButton("previewHelpButton", [&s] { ExplainPreview(s.host); });
     ConnectListView(*documentList_, s);

@@ -26,6 +26,7 @@ namespace pv {
 QString AboutText();
 
 class ConversionJob;
+class ListFilling;
 class DocumentListView;
 class PauseWindow;
 class ProgressBarView;
@@ -54,6 +55,8 @@ class MainWindow : public QWidget {
   signals:
     // A run started with "Start Converting" has ended and the window has said how.
     void conversionFinished();
+    // The list took what an add found and checked.
+    void listFilled();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,6 +87,7 @@ class MainWindow : public QWidget {
     bool closeAfterRun_ = false;
     // The run under way, on a thread of its own, and the list it converts.
     std::unique_ptr<ConversionJob> job_;
+    std::unique_ptr<ListFilling> filling_;  // the adds, off the window's thread
     QStringList runDocuments_;
     bool runJoined_ = false;
     int stoppedAt_ = 0;  // the document under way when Stop was pressed; 0: not stopped

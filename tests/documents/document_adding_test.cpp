@@ -41,12 +41,12 @@ class AddingTest : public test::ScratchTest {
 TEST_F(AddingTest, TheFileDialogAddsInItsOrderAndTheCheckAlwaysFollows) {
     const QString bad = writeFile(QStringLiteral("docs/bad.djvu"), "not a DjVu");
     host.fileAnswers = {{bad, readable, readable}, {}};
-    AddChosenFiles(session->documents, host, session->readability);
+    AddChosenFiles(session->documents, host, session->state, session->readability);
     EXPECT_EQ(session->documents.entries(), (QStringList{bad, readable, readable}));
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_TRUE(host.messages[0].startsWith(bad + " cannot be read."));
 
-    AddChosenFiles(session->documents, host,
+    AddChosenFiles(session->documents, host, session->state,
                    session->readability);  // cancelled: nothing added, the check runs again
     EXPECT_EQ(session->documents.count(), 3);
     EXPECT_EQ(host.messages.size(), 2);
@@ -168,9 +168,9 @@ TEST_F(AddingTest, PageFilesOfAnIndirectBookAreNeverAddedAsBooks) {
     const QString page = book + QStringLiteral("/p0002.djvu");
 
     host.fileAnswers = {{index, page}, {page}};
-    AddChosenFiles(session->documents, host, session->readability);
+    AddChosenFiles(session->documents, host, session->state, session->readability);
     EXPECT_EQ(session->documents.entries(), QStringList{index});
-    AddChosenFiles(session->documents, host, session->readability);
+    AddChosenFiles(session->documents, host, session->state, session->readability);
     EXPECT_EQ(session->documents.entries(), QStringList{index});
     EXPECT_TRUE(std::any_of(host.messages.cbegin(), host.messages.cend(), [&](const QString& m) {
         return m.contains(page + QStringLiteral(" (it is a page of the document ") + index);

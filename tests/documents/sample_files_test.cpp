@@ -59,9 +59,9 @@ TEST_F(SampleFilesTest, LoadingAddsEachExistingSampleOnceAndOffersTheFolder) {
     session->documents.add(a.toUpper());  // another case is another path
     host.yesNoAnswers = {true, false};
     LoadSamplesAndCheck(session->documents, host, store(), session->paths.programFolder,
-                        session->readability);
+                        session->state, session->readability);
     LoadSamplesAndCheck(session->documents, host, store(), session->paths.programFolder,
-                        session->readability);
+                        session->state, session->readability);
     EXPECT_EQ(session->documents.entries(), (QStringList{a.toUpper(), a}));
     EXPECT_EQ(host.messages.filter("Would you like this software to open the folder").size(), 2);
     EXPECT_EQ(host.openedUrls, QStringList{app + "/Samples/"});

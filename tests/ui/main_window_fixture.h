@@ -50,6 +50,17 @@ class MainWindowFixture : public ScratchTest {
         return ended;
     }
 
+    // Presses an add button and lets the window's events run until the list took what it found.
+    bool add(const char* button) {
+        bool filled = false;
+        const auto heard =
+            QObject::connect(form.get(), &MainWindow::listFilled, [&filled] { filled = true; });
+        child<QPushButton>(button)->click();
+        const bool done = QTest::qWaitFor([&filled] { return filled; }, 600000);
+        QObject::disconnect(heard);
+        return done;
+    }
+
     ScriptedHost host;
     std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> form;

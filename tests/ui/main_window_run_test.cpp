@@ -10,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "documents/sample_files.h"
 #include "ui/document_list_view.h"
 #include "ui/main_window_fixture.h"
 #include "ui/progress_bar_view.h"
@@ -74,7 +75,7 @@ TEST_F(MainWindowRunTest, KeepingTheFolderStructureMirrorsTheAddedFolders) {
     EXPECT_EQ(stored("Keep Folder Structure"), "True");
     host.textAnswers = {QStringLiteral("djvu")};
     host.folderAnswers = {path(QStringLiteral("library"))};
-    child<QPushButton>("addFolderButton")->click();
+    ASSERT_TRUE(add("addFolderButton"));
     session->documents.add(alone);
     ASSERT_EQ(session->documents.count(), 3);
     const QString out = makeFolder(QStringLiteral("out"));
@@ -224,6 +225,30 @@ TEST_F(MainWindowRunTest, TheBarShowsTheShareOfTheWholeRunAndTheLineBesideItSays
     EXPECT_GT(firstAt(QStringLiteral("Document 2 of 2: two.djvu")),
               firstAt(one + QString::fromUtf8(" — writing the MP3 file")));
     EXPECT_EQ(status->fullText(), "") << "nothing to say after the run";
+}
+
+// Adding a folder walks it, reads each document's facts and checks it can be read on a thread of
+// its own: the click returns at once with the busy cursor on, the dialogs and the message about a
+// page without text still come, a second add meanwhile is refused, and the list takes the books.
+TEST_F(MainWindowRunTest, AddingAFolderFindsAndChecksItsBooksOffTheWindowsThread) {
+    const QString readable = makeDocument(QStringLiteral("lib/a.djvu"), {"A readable page."});
+    const QString blank = makeDocument(QStringLiteral("lib/sub/blank.djvu"), {"-"});
+    host.textAnswers = {QStringLiteral("djvu")};
+    host.folderAnswers = {path(QStringLiteral("lib"))};
+    bool filled = false;
+    QObject::connect(form.get(), &MainWindow::listFilled, [&filled] { filled = true; });
+    child<QPushButton>("addFolderButton")->click();
+    EXPECT_FALSE(filled) << "the click waited for the walk and the checks";
+    EXPECT_TRUE(session->state.busy());
+    child<QPushButton>("samplesButton")->click();  // refused while the add works
+    ASSERT_TRUE(QTest::qWaitFor([&filled] { return filled; }, 600000));
+    EXPECT_FALSE(session->state.busy());
+    EXPECT_EQ(session->documents.entries(), (QStringList{readable, blank}));
+    EXPECT_EQ(session->documents.foundUnder().value(blank), path(QStringLiteral("lib")));
+    ASSERT_FALSE(host.messages.isEmpty());
+    EXPECT_TRUE(host.messages.last().startsWith(blank + QStringLiteral(" cannot be read.")))
+        << host.messages.last().toStdString();
+    EXPECT_FALSE(host.messages.contains(OpenSampleFolderQuestion()));
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "base/run_state.h"
+
+namespace pv {
+
+class BackgroundWork;
+class DocumentList;
+class Host;
+
+// "Add DjVu File(s)", "Add All DjVu File(s) In Folder" and "Load Sample/Example Files" without
+// holding the window: a handler fills a copy of the list on a thread of its own (a folder walk,
+// the documents' facts, the checks that read each one), its dialogs and messages passed to the
+// window's host; the list then takes what the copy gained. The busy cursor shows meanwhile, and
+// one fill goes at a time.
+class ListFilling : public QObject {
+    Q_OBJECT
+  public:
+    // What a fill does with the copy; `state` is the copy's busy cursor.
+    using Handler = std::function<void(DocumentList& copy, Host& host, RunState& state)>;
+
+    ListFilling(DocumentList& documents, Host& host, RunState& state);
+    // A fill under way is waited for; what it found is not taken.
+    ~ListFilling() override;
+
+    // Starts `handler`; false, doing nothing, while another fill is under way.
+    bool start(Handler handler);
+    bool busy() const;
+
+  signals:
+    // The list took what the last fill found.
+    void finished();
+
+  private:
+    DocumentList& documents_;
+    Host& host_;
+    RunState& state_;
+    std::unique_ptr<DocumentList> copy_;
+    int started_ = 0;
+    std::unique_ptr<BackgroundWork> work_;
+};
+
+}  // namespace pv
