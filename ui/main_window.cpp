@@ -177,6 +177,29 @@ void MainWindow::bindSession() {
     connect(&m.state, &RunState::convertingChanged, this, &MainWindow::showRunning);
 
     connect(&m.preview, &PreviewText::textChanged, previewBox_, &QPlainTextEdit::setPlainText);
+    bindListButtons();
+    Session& s = session_;
+    onPushButton("previewHelpButton", [&s] { ExplainPreview(s.host); });
+    ConnectListView(*documentList_, s);
+    connect(&m.state, &RunState::busyChanged, this, &MainWindow::showBusyCursor);
+    connect(skipFurnitureBox_, &QCheckBox::toggled, this,
+            [this](bool on) { session_.text.setSkipPageFurniture(on); });
+    connect(skipContentsBox_, &QCheckBox::toggled, this,
+            [this](bool on) { session_.text.setSkipContents(on); });
+    connect(skipFinishedBox_, &QCheckBox::toggled, this,
+            [this](bool on) { session_.text.setSkipFinished(on); });
+    connect(evenLoudnessBox_, &QCheckBox::toggled, this,
+            [this](bool on) { session_.text.setEvenLoudness(on); });
+    connect(readScansBox_, &QCheckBox::toggled, this, [this](bool on) {
+        session_.text.setScanMode(on ? ScanMode::PagesWithoutText : ScanMode::Never);
+    });
+    onPushButton("volumeHelpButton", [this] { session_.host.message(VolumeHelpText()); });
+    connect(&m.text, &TextOptions::changed, this, &MainWindow::showTextOptions);
+    showTextOptions();
+    showOutputOptions();
+}
+
+void MainWindow::bindListButtons() {
     Session& s = session_;
     // The adds find and check their documents on a thread of their own; the list takes them at
     // the end.
@@ -198,24 +221,6 @@ void MainWindow::bindSession() {
             LoadSamplesAndCheck(copy, host, s.store, s.paths.programFolder, state, s.readability);
         });
     });
-    onPushButton("previewHelpButton", [&s] { ExplainPreview(s.host); });
-    ConnectListView(*documentList_, s);
-    connect(&m.state, &RunState::busyChanged, this, &MainWindow::showBusyCursor);
-    connect(skipFurnitureBox_, &QCheckBox::toggled, this,
-            [this](bool on) { session_.text.setSkipPageFurniture(on); });
-    connect(skipContentsBox_, &QCheckBox::toggled, this,
-            [this](bool on) { session_.text.setSkipContents(on); });
-    connect(skipFinishedBox_, &QCheckBox::toggled, this,
-            [this](bool on) { session_.text.setSkipFinished(on); });
-    connect(evenLoudnessBox_, &QCheckBox::toggled, this,
-            [this](bool on) { session_.text.setEvenLoudness(on); });
-    connect(readScansBox_, &QCheckBox::toggled, this, [this](bool on) {
-        session_.text.setScanMode(on ? ScanMode::PagesWithoutText : ScanMode::Never);
-    });
-    onPushButton("volumeHelpButton", [this] { session_.host.message(VolumeHelpText()); });
-    connect(&m.text, &TextOptions::changed, this, &MainWindow::showTextOptions);
-    showTextOptions();
-    showOutputOptions();
 }
 
 void MainWindow::showOutputOptions() {

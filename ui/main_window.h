@@ -69,6 +69,8 @@ class MainWindow : public QWidget {
     void buildTextOptions(QVBoxLayout* right);
     QGroupBox* buildVoiceGroup();
     void bindSession();
+    // Add, Add Folder, Load Samples and Clear.
+    void bindListButtons();
     void startConversion();
     void conversionEnded(const RunOutcome& outcome);
     // Stop or Escape during a run: it ends as on closing, but the window stays and says what
