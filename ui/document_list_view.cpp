@@ -12,6 +12,7 @@
 #include "base/run_state.h"
 #include "documents/document_adding.h"
 #include "documents/list_editing.h"
+#include "documents/list_filling.h"
 #include "documents/selection_preview.h"
 #include "session/session.h"
 
@@ -186,7 +187,7 @@ void DocumentListView::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
-void ConnectListView(DocumentListView& view, Session& session) {
+void ConnectListView(DocumentListView& view, Session& session, ListFilling& filling) {
     Session& s = session;
     new SelectionPreview(s.documents, s.readability, s.preview, s.host, s.state, &view);
     view.setRunState(&s.state);
@@ -194,9 +195,13 @@ void ConnectListView(DocumentListView& view, Session& session) {
          {&DocumentListView::entryDoubleClicked, &DocumentListView::removalAsked}) {
         QObject::connect(&view, signal, &view, [&s] { RemoveSelectedEntry(s.documents, s.state); });
     }
-    QObject::connect(&view, &DocumentListView::urlsDropped, &view, [&s](const QList<QUrl>& urls) {
-        AddDroppedUrls(s.documents, s.host, urls, s.paths.tempFolder);
-    });
+    // A dropped folder is walked, and indirect documents read, off the window's thread.
+    QObject::connect(&view, &DocumentListView::urlsDropped, &view,
+                     [&s, &filling](const QList<QUrl>& urls) {
+                         filling.start([&s, urls](DocumentList& copy, Host& host, RunState&) {
+                             AddDroppedUrls(copy, host, urls, s.paths.tempFolder);
+                         });
+                     });
 }
 
 }  // namespace pv

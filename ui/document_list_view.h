@@ -9,6 +9,7 @@
 namespace pv {
 
 class RunState;
+class ListFilling;
 class Session;
 
 // Shown after an entry that has no text layer and is read by recognition.
@@ -59,6 +60,7 @@ class DocumentListView : public QTreeWidget {
 
 // Wires the view's double-clicks, Delete and drops to the session's list behaviour, and the
 // preview to the selection.
-void ConnectListView(DocumentListView& view, Session& session);
+// `filling` takes the drops.
+void ConnectListView(DocumentListView& view, Session& session, ListFilling& filling);
 
 }  // namespace pv

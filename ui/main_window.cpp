@@ -180,7 +180,7 @@ void MainWindow::bindSession() {
     bindListButtons();
     Session& s = session_;
     onPushButton("previewHelpButton", [&s] { ExplainPreview(s.host); });
-    ConnectListView(*documentList_, s);
+    ConnectListView(*documentList_, s, *filling_);
     connect(&m.state, &RunState::busyChanged, this, &MainWindow::showBusyCursor);
     connect(skipFurnitureBox_, &QCheckBox::toggled, this,
             [this](bool on) { session_.text.setSkipPageFurniture(on); });

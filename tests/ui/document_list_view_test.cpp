@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "documents/list_filling.h"
 #include "session/session.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
@@ -21,7 +22,8 @@ class ListViewTest : public test::ScratchTest {
         ScratchTest::SetUp();
         session = newSession(host);
         view = std::make_unique<DocumentListView>(session->documents, session->paths.programFolder);
-        ConnectListView(*view, *session);
+        filling = std::make_unique<ListFilling>(session->documents, host, session->state);
+        ConnectListView(*view, *session, *filling);
         view->resize(500, 200);
         view->show();
     }
@@ -47,6 +49,7 @@ class ListViewTest : public test::ScratchTest {
 
     test::ScriptedHost host;
     std::unique_ptr<Session> session;
+    std::unique_ptr<ListFilling> filling;
     std::unique_ptr<DocumentListView> view;
 };
 
@@ -133,6 +136,7 @@ TEST_F(ListViewTest, DropsOfFilesAreTakenAndOtherDragsRefused) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &drop);
+    settle();  // the drop is looked into off the window's thread
     EXPECT_EQ(texts(), QStringList{file});
     EXPECT_TRUE(host.messages.isEmpty());
 }
