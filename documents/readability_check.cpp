@@ -93,25 +93,6 @@ ScanSample ReadabilityCheck::recogniseSample(Host& host, ProgressModel* bar, con
                                OcrCache(OcrCache::UserCacheFolder()), WaitProgress::OnBar(bar));
 }
 
-void ReadabilityCheck::showPreview(DocumentList& documents, PreviewText& preview) {
-    if (documents.count() == 0) {
-        preview.setText(QString());
-        return;
-    }
-    const QString document = documents.selectedText();
-    if (document.isEmpty() || !Previewable(document)) {
-        return;
-    }
-    state_.setBusy(true);
-    const Preview read = readPreview(host_, document, scans_.wanted(),
-                                     [&preview](const QString& text) { preview.setText(text); });
-    preview.setText(read.text);
-    if (read.byRecognition) {
-        documents.markReadByRecognition(document);
-    }
-    state_.setBusy(false);
-}
-
 ReadabilityCheck::Preview ReadabilityCheck::readPreview(
     Host& host, const QString& document, bool scansWanted,
     const std::function<void(const QString&)>& meanwhile, const StopRequest* stop) const {

@@ -39,12 +39,10 @@ class ReadabilityCheck {
 
     void setScanReading(ScanReading reading) { scans_ = std::move(reading); }
 
-    // A click in the list: shows the selected document's extracted text in the preview box; for
-    // a scan, the recognised text of its first page that has any (and the list learns it is one).
-    void showPreview(DocumentList& documents, PreviewText& preview);
-
-    // What the preview shows of `document`, read with `host` alone and no waits on the bar, so
-    // it may run on a thread of its own. `meanwhile` hears a text to show while a scan is
+    // A click in the list: what the preview box shows of `document`, its extracted text; for a
+    // scan, the recognised text of its first page that has any (and then the list learns it is
+    // one: see SelectionPreview). Read with `host` alone and no waits on the bar, so it may run
+    // on a thread of its own. `meanwhile` hears a text to show while a scan is
     // recognised. `scansWanted`: whether a page without text is recognised. Once `stop` is
     // requested it ends its tool and throws RunStopped.
     struct Preview {

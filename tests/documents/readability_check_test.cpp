@@ -1,9 +1,15 @@
 #include "documents/readability_check.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QThread>
 
+#include "documents/preview_text.h"
+#include "documents/selection_preview.h"
 #include "platform/ocr_cache.h"
 #include "session/session.h"
 #include "support/scans.h"
@@ -18,6 +24,23 @@ class TextChecksTest : public test::ScratchTest {
     void SetUp() override {
         ScratchTest::SetUp();
         session = newSession(host);
+        previews = std::make_unique<SelectionPreview>(session->documents, session->readability,
+                                                      session->preview, host, session->state);
+    }
+    // Selects the entry and lets events run until its preview is shown, as the window does;
+    // false when it never was.
+    bool preview(int position) {
+        bool shown = false;
+        const auto heard =
+            QObject::connect(previews.get(), &SelectionPreview::shown, [&shown] { shown = true; });
+        session->documents.select(position);
+        const QDeadlineTimer hung(std::chrono::minutes(5));
+        while (!shown && !hung.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        QObject::disconnect(heard);
+        return shown;
     }
     QStringList leftInTemp() const {
         return QDir(session->paths.tempFolder).entryList(QDir::Files);
@@ -25,6 +48,7 @@ class TextChecksTest : public test::ScratchTest {
 
     test::ScriptedHost host;
     std::unique_ptr<Session> session;
+    std::unique_ptr<SelectionPreview> previews;
 };
 
 TEST_F(TextChecksTest, TheTextFileIsNamedAfterTheBaseName) {
@@ -37,24 +61,22 @@ TEST_F(TextChecksTest, PreviewShowsTheDocumentsLetters) {
         QString::fromUtf8("-odd $(x) 'q\" caf\xc3\xa9.djvu"),
         {QString::fromUtf8("Don\xe2\x80\x99t stop"), QStringLiteral("Page \"two\" a\\b")});
     session->documents.add(doc);
-    session->documents.select(1);
-    session->readability.showPreview(session->documents, session->preview);
+    ASSERT_TRUE(preview(1));
     EXPECT_EQ(session->preview.text(),
               QString::fromUtf8("Don\xe2\x80\x99t stop \n\n\fPage \"two\" a\\b \n\n\f"));
     EXPECT_FALSE(session->state.busy());
     EXPECT_EQ(session->progress.text(), "Progress Bar");
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(' ').toStdString();
 
-    // A vanished or non-regular file changes nothing; an empty list clears the box.
-    QFile::remove(doc);
-    session->readability.showPreview(session->documents, session->preview);
-    EXPECT_TRUE(session->preview.text().startsWith("Don"));
+    // A folder or a vanished file shows nothing, never another entry's text; nor does an empty
+    // list.
     session->documents.add(makeFolder(QStringLiteral("folder.djvu")));
-    session->documents.select(2);
-    session->readability.showPreview(session->documents, session->preview);
-    EXPECT_TRUE(session->preview.text().startsWith("Don"));
+    ASSERT_TRUE(preview(2));
+    EXPECT_EQ(session->preview.text(), "");
+    QFile::remove(doc);
+    ASSERT_TRUE(preview(1));
+    EXPECT_EQ(session->preview.text(), "");
     session->documents.clear();
-    session->readability.showPreview(session->documents, session->preview);
     EXPECT_EQ(session->preview.text(), "");
     EXPECT_TRUE(host.messages.isEmpty());
 }
@@ -161,13 +183,12 @@ TEST_F(TextChecksTest, AScanIsReadByRecognitionUnlessScansAreNotRead) {
     const QDir cache(OcrCache(OcrCache::UserCacheFolder()).folder());
     EXPECT_EQ(cache.entryList(QDir::Files).size(), 1);
 
-    // The preview waits on recognition with the window answering, and says what it waits for.
+    // The preview waits on recognition off the window's thread, and says what it waits for.
     bool waitShown = false;
-    host.duringPump = [&] {
-        waitShown = waitShown || session->preview.text().contains("reading the first page by OCR");
-    };
-    session->documents.select(1);
-    session->readability.showPreview(session->documents, session->preview);
+    QObject::connect(&session->preview, &PreviewText::textChanged, [&](const QString& text) {
+        waitShown = waitShown || text.contains("reading the first page by OCR");
+    });
+    ASSERT_TRUE(preview(1));
     EXPECT_TRUE(waitShown);
     EXPECT_GE(test::WordRecall(test::TextLayerOf(book, 1), session->preview.text()), 0.9)
         << session->preview.text().toStdString();
