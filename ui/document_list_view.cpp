@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "base/run_state.h"
@@ -39,6 +41,14 @@ DocumentListView::DocumentListView(DocumentList& documents, const QString& progr
             documents_.select(indexOfTopLevelItem(current) + 1);
         }
     });
+}
+
+QSize DocumentListView::minimumSizeHint() const {
+    constexpr int kRowsShown = 5;
+    const int row = fontMetrics().lineSpacing() + 4;
+    const int height = header()->sizeHint().height() + kRowsShown * row + 2 * frameWidth() +
+                       horizontalScrollBar()->sizeHint().height();
+    return {QTreeWidget::minimumSizeHint().width(), height};
 }
 
 int DocumentListView::edgeZone() const {

@@ -29,6 +29,9 @@ class DocumentListView : public QTreeWidget {
     // How close to the top or bottom of the viewport a drag scrolls the list.
     int edgeZone() const;
 
+    // Room for the header and five entries, so a small window still shows a few books.
+    QSize minimumSizeHint() const override;
+
   signals:
     void entryDoubleClicked();
     // Delete was pressed: the selected entry goes, as on a double-click.

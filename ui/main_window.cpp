@@ -45,6 +45,7 @@
 #include "ui/pause_window.h"
 #include "ui/progress_bar_view.h"
 #include "ui/step_slider.h"
+#include "ui/voice_box.h"
 
 namespace pv {
 
@@ -152,13 +153,15 @@ void MainWindow::bindSession() {
         voiceBox_->clear();
         voiceBox_->addItems(session_.voices.items());
         voiceBox_->setCurrentIndex(session_.voices.index());
-        const auto fill = [](QComboBox* box, const QList<VoiceInfo>& voices, int index) {
+        voiceBox_->showChoice();
+        const auto fill = [](VoiceBox* box, const QList<VoiceInfo>& voices, int index) {
             const QSignalBlocker quiet(box);
             box->clear();
             for (const VoiceInfo& voice : voices) {
                 box->addItem(voice.displayName);
             }
             box->setCurrentIndex(index);
+            box->showChoice();
         };
         fill(fallbackVoiceBox_, session_.voices.voices(), session_.voices.fallbackIndex());
         fill(englishVoiceBox_, session_.voices.englishVoices(),

@@ -33,6 +33,7 @@ class ProgressBarView;
 class Session;
 class SpeechSlider;
 class StepSlider;
+class VoiceBox;
 
 // The main window. It builds the controls and wires them to the session's objects; what a
 // control does lives in those objects.
@@ -105,9 +106,9 @@ class MainWindow : public QWidget {
     StepSlider* rateSlider_ = nullptr;
     QLabel* volumeLabel_ = nullptr;
     QLabel* rateLabel_ = nullptr;
-    QComboBox* voiceBox_ = nullptr;
-    QComboBox* fallbackVoiceBox_ = nullptr;
-    QComboBox* englishVoiceBox_ = nullptr;
+    VoiceBox* voiceBox_ = nullptr;
+    VoiceBox* fallbackVoiceBox_ = nullptr;
+    VoiceBox* englishVoiceBox_ = nullptr;
     QCheckBox* skipFurnitureBox_ = nullptr;
     QCheckBox* skipContentsBox_ = nullptr;
     QCheckBox* skipFinishedBox_ = nullptr;

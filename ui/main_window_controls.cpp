@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,9 +20,11 @@
 #include "session/session.h"
 #include "ui/document_list_view.h"
 #include "ui/main_window.h"
+#include "ui/options_area.h"
 #include "ui/progress_bar_view.h"
 #include "ui/run_status_label.h"
 #include "ui/step_slider.h"
+#include "ui/voice_box.h"
 
 namespace pv {
 
@@ -48,15 +51,22 @@ void MainWindow::buildControls() {
     connect(about, &QAction::triggered, this, [this] { session_.host.message(AboutText()); });
     columns->setMenuBar(menus);
     auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
     columns->addLayout(left, 3);
-    columns->addLayout(right, 2);
     buildLeftColumn(left);
-    // Right column: output options, pauses, what is read.
+    // Right column: the choices, in an area that scrolls when the window is small, so the list
+    // keeps its rows and more choices fit later: where the results go, pauses, what is read, the
+    // voice and how it sounds.
+    auto* optionsPanel = new QWidget;
+    optionsPanel->setObjectName(QStringLiteral("optionsPanel"));
+    auto* right = new QVBoxLayout(optionsPanel);
+    right->setContentsMargins(0, 0, 0, 0);
     buildOutputOptions(right);
     right->addWidget(button("pausesButton", QStringLiteral("Pause &Between Options")));
     buildTextOptions(right);
+    right->addWidget(buildVoiceGroup());
+    buildSliders(right);
     right->addStretch(1);
+    columns->addWidget(new OptionsArea(optionsPanel), 2);
 }
 
 void MainWindow::buildLeftColumn(QVBoxLayout* left) {
@@ -66,10 +76,9 @@ void MainWindow::buildLeftColumn(QVBoxLayout* left) {
     // The column follows the list's width; a longer name shows whole in its tooltip.
     documentList_->header()->setStretchLastSection(true);
     documentList_->setMinimumWidth(kListMinimumWidth);
-    documentList_->setMinimumHeight(kTextBoxMinimumHeight);
     documentList_->setAccessibleName(QStringLiteral("DjVu documents to convert"));
     documentList_->setAccessibleDescription(kListHint);
-    left->addWidget(documentList_, 3);
+    left->addWidget(documentList_, 1);
 
     QGroupBox* previewGroup =
         frame("previewGroup", QStringLiteral("Preview - Click On File Above"));
@@ -84,10 +93,7 @@ void MainWindow::buildLeftColumn(QVBoxLayout* left) {
     previewLayout->addWidget(previewBox_);
     previewLayout->addWidget(
         button("previewHelpButton", QStringLiteral("&Why is this 'Preview' here?")));
-    left->addWidget(previewGroup, 2);
-    // Voice and sliders under the preview: the right column has no room left on a small screen.
-    left->addWidget(buildVoiceGroup());
-    buildSliders(left);
+    left->addWidget(previewGroup);
 
     // Two rows of buttons, the second with the run's own controls and its progress.
     auto* addRow = new QHBoxLayout;
@@ -104,13 +110,7 @@ void MainWindow::buildLeftColumn(QVBoxLayout* left) {
     runRow->addWidget(button("clearButton", QStringLiteral("&Clear List")));
     progressBar_ = new ProgressBarView(session_.progress);
     progressBar_->setAccessibleName(QStringLiteral("Conversion progress"));
-    // Under the bar, what its own text leaves out, readable at any width: the document, the
-    // phase and the time left.
-    auto* progressColumn = new QVBoxLayout;
-    progressColumn->setSpacing(0);
-    progressColumn->addWidget(progressBar_);
-    progressColumn->addWidget(new RunStatusLabel(session_.progress));
-    runRow->addLayout(progressColumn, 1);
+    runRow->addWidget(progressBar_, 1);
     QPushButton* advice = button("adviceButton", QStringLiteral("?"));
     advice->setMaximumWidth(32);
     advice->setAccessibleName(QStringLiteral("Advice on using the computer during a conversion"));
@@ -118,6 +118,9 @@ void MainWindow::buildLeftColumn(QVBoxLayout* left) {
         QStringLiteral("Explains what other work goes well alongside a conversion"));
     runRow->addWidget(advice);
     left->addLayout(runRow);
+    // Under the buttons, as wide as the column: what the bar's own text leaves out, the document,
+    // the phase and the time left.
+    left->addWidget(new RunStatusLabel(session_.progress));
 }
 
 void MainWindow::buildOutputOptions(QVBoxLayout* right) {
@@ -190,8 +193,8 @@ void MainWindow::buildSliders(QVBoxLayout* column) {
         layout->addLayout(row);
         return g;
     };
-    // The two sliders side by side, so that the window fits a small screen.
-    auto* sliders = new QHBoxLayout;
+    // One under the other in the column of choices, which scrolls on a small screen.
+    auto* sliders = new QVBoxLayout;
     column->addLayout(sliders);
     sliders->addWidget(sliderGroup("volumeGroup", QStringLiteral("Volu&me Control"), "volumeSlider",
                                    volumeSlider_, "volumeLabel", volumeLabel_,
@@ -240,41 +243,36 @@ void MainWindow::buildTextOptions(QVBoxLayout* right) {
 }
 
 QGroupBox* MainWindow::buildVoiceGroup() {
-    // Two rows: the voice and its buttons; the two voices Automatic falls back on.
+    // The voice, its buttons under it, then the two voices Automatic falls back on, each with its
+    // caption: narrow enough for the column of choices.
     QGroupBox* voiceGroup = frame("voiceGroup", QStringLiteral("V&oice Used"));
-    auto* voiceLayout = new QVBoxLayout(voiceGroup);
-    auto* voiceRow = new QHBoxLayout;
-    voiceBox_ = new QComboBox;
-    voiceBox_->setObjectName(QStringLiteral("voiceBox"));
-    voiceBox_->setAccessibleName(QStringLiteral("Voice used"));
-    voiceBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* voiceLayout = new QGridLayout(voiceGroup);
+    voiceBox_ = new VoiceBox("voiceBox", QStringLiteral("Voice used"));
     voiceBox_->setMinimumContentsLength(kVoiceNameLetters);
-    voiceRow->addWidget(voiceBox_, 1);
-    voiceRow->addWidget(button("refreshVoicesButton", QStringLiteral("&Refresh List")));
-    voiceRow->addWidget(button("addVoicesButton", QStringLiteral("Add &Voices")));
-    voiceRow->addWidget(button("addLanguagesButton", QStringLiteral("Add Lan&g")));
-    voiceLayout->addLayout(voiceRow);
-    auto* fallbacks = new QHBoxLayout;
-    const auto smallVoiceBox = [&](const char* name, const QString& label) {
-        auto* box = new QComboBox;
-        box->setObjectName(QString::fromLatin1(name));
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    voiceLayout->addWidget(voiceBox_, 0, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(button("refreshVoicesButton", QStringLiteral("&Refresh List")));
+    buttons->addWidget(button("addVoicesButton", QStringLiteral("Add &Voices")));
+    buttons->addWidget(button("addLanguagesButton", QStringLiteral("Add Lan&g")));
+    voiceLayout->addLayout(buttons, 1, 0, 1, 2);
+    const auto smallVoiceBox = [&](int row, const char* name, const QString& label,
+                                   const QString& about) {
+        auto* box = new VoiceBox(name, QString(label).remove(u'&'), about);
         box->setMinimumContentsLength(kSmallVoiceNameLetters);
         auto* caption = new QLabel(label);
         caption->setBuddy(box);
-        box->setAccessibleName(QString(label).remove(u'&'));
-        fallbacks->addWidget(caption);
-        fallbacks->addWidget(box, 1);
+        voiceLayout->addWidget(caption, row, 0);
+        voiceLayout->addWidget(box, row, 1);
         return box;
     };
-    fallbackVoiceBox_ = smallVoiceBox("fallbackVoiceBox", QStringLiteral("Fallbac&k Voice"));
-    fallbackVoiceBox_->setToolTip(QStringLiteral(
-        "Under Automatic: the voice of a document whose language is not recognised or has no "
-        "voice."));
-    englishVoiceBox_ = smallVoiceBox("englishVoiceBox", QStringLiteral("Preferred &English Voice"));
-    englishVoiceBox_->setToolTip(
-        QStringLiteral("Under Automatic: the voice of English documents."));
-    voiceLayout->addLayout(fallbacks);
+    fallbackVoiceBox_ = smallVoiceBox(
+        2, "fallbackVoiceBox", QStringLiteral("Fallbac&k Voice"),
+        QStringLiteral("Under Automatic: the voice of a document whose language is not "
+                       "recognised or has no voice."));
+    englishVoiceBox_ =
+        smallVoiceBox(3, "englishVoiceBox", QStringLiteral("Preferred &English Voice"),
+                      QStringLiteral("Under Automatic: the voice of English documents."));
+    voiceLayout->setColumnStretch(1, 1);
     return voiceGroup;
 }
 

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
@@ -480,25 +481,48 @@ TEST_F(MainWindowTest, FitsA1280By800ScreenAt150PercentAndShowsLongProgressInATo
     const QFont font(QStringLiteral("DejaVu Sans"), 10);
     ASSERT_EQ(QFontInfo(font).family(), "DejaVu Sans") << "the install script installs it";
     form->setFont(font);
+    QApplication::processEvents();  // the layouts take the font
     // 1280 × 800 device pixels at 150 % are 853 × 533 logical ones; leave room for a panel and
     // the title bar.
     const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize());
     EXPECT_LE(least.width(), 1280 * 2 / 3) << least.width();
     EXPECT_LE(least.height(), (800 - 48 - 40) * 2 / 3) << least.height();
 
-    // At that size nothing is cut: every control lies inside the window, no narrower than its
+    // At that size nothing is cut: every control lies inside the window, or whole inside the
+    // column of choices, which scrolls up and down but never sideways; none is narrower than its
     // caption needs.
+    for (int i = 1; i <= 6; ++i) {
+        session->documents.add(QStringLiteral("/books/volume %1.djvu").arg(i));
+    }
     form->show();
     form->resize(least);
     QApplication::processEvents();
+    auto* options = child<QScrollArea>("optionsArea");
+    QWidget* panel = options->widget();
+    EXPECT_TRUE(
+        form->rect().contains(QRect(options->mapTo(form.get(), QPoint(0, 0)), options->size())));
+    EXPECT_LE(panel->width(), options->viewport()->width()) << "the choices scroll sideways";
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->isWindow() || qobject_cast<QAbstractButton*>(w) == nullptr) {
             continue;
         }
-        const QRect inWindow(w->mapTo(form.get(), QPoint(0, 0)), w->size());
-        EXPECT_TRUE(form->rect().contains(inWindow)) << w->objectName().toStdString();
+        QWidget* within = panel->isAncestorOf(w) ? panel : static_cast<QWidget*>(form.get());
+        EXPECT_TRUE(within->rect().contains(QRect(w->mapTo(within, QPoint(0, 0)), w->size())))
+            << w->objectName().toStdString();
         EXPECT_GE(w->width(), std::min(w->minimumSizeHint().width(), w->maximumWidth()))
             << w->objectName().toStdString();
+    }
+    // The list keeps five rows in sight.
+    auto* list = child<QTreeWidget>("documentList");
+    EXPECT_GE(list->viewport()->height(), 5 * list->visualItemRect(list->topLevelItem(0)).height());
+    // Each voice name is whole in its box, or cut with "…" and whole in its accessible name.
+    for (const char* name : {"voiceBox", "fallbackVoiceBox", "englishVoiceBox"}) {
+        auto* box = child<QComboBox>(name);
+        for (int i = 0; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            EXPECT_TRUE(box->accessibleName().endsWith(box->currentText())) << name;
+            EXPECT_TRUE(box->toolTip().startsWith(box->currentText())) << name;
+        }
     }
 
     QProgressBar* bar = child<QProgressBar>("progressBar");
