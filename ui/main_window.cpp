@@ -27,6 +27,7 @@
 #include <algorithm>
 
 #include "base/contact.h"
+#include "base/path_utils.h"
 #include "base/procedure.h"
 #include "base/version.h"
 #include "documents/document_adding.h"
@@ -61,6 +62,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     pauseWindow_ = std::make_unique<PauseWindow>(pauses_, this);
     onPushButton("startButton", [this] { startConversion(); });
     onPushButton("stopButton", [this] { stopConversion(); });
+    onPushButton("openFolderButton", [this] { session_.host.openUrl(resultsFolder_); });
     auto* stop = new QAction(this);
     stop->setShortcut(Qt::Key_Escape);
     connect(stop, &QAction::triggered, this, &MainWindow::stopConversion);
@@ -320,6 +322,12 @@ void MainWindow::startConversion() {
 void MainWindow::conversionEnded(const RunOutcome& outcome) {
     // The job sent this on its way out; it is let go once the signal has returned.
     job_.release()->deleteLater();
+    const QStringList results = outcome.produced + outcome.alreadyDone;
+    if (!results.isEmpty()) {
+        resultsFolder_ = FolderPart(results.first());
+    }
+    findChild<QPushButton*>(QStringLiteral("openFolderButton"))
+        ->setEnabled(!resultsFolder_.isEmpty());
     if (closeAfterRun_) {
         emit conversionFinished();
         close();  // the window was closed during the run

@@ -93,7 +93,8 @@ class MainWindow : public QWidget {
     std::unique_ptr<ListFilling> filling_;  // the adds, off the window's thread
     QStringList runDocuments_;
     bool runJoined_ = false;
-    int stoppedAt_ = 0;  // the document under way when Stop was pressed; 0: not stopped
+    QString resultsFolder_;  // where the last run's results are; "" before any
+    int stoppedAt_ = 0;      // the document under way when Stop was pressed; 0: not stopped
     std::unique_ptr<PauseWindow> pauseWindow_;
     QCursor handCursor_;
 

@@ -108,6 +108,10 @@ void MainWindow::buildLeftColumn(QVBoxLayout* left) {
     stop->setToolTip(QStringLiteral("Ends the run (Esc); the MP3 files already made are kept."));
     runRow->addWidget(stop);
     runRow->addWidget(button("clearButton", QStringLiteral("&Clear List")));
+    QPushButton* openFolder = button("openFolderButton", QStringLiteral("Open Folder"));
+    openFolder->setEnabled(false);  // until a run made or found a result
+    openFolder->setToolTip(QStringLiteral("Opens the folder of the MP3 files the run made."));
+    runRow->addWidget(openFolder);
     progressBar_ = new ProgressBarView(session_.progress);
     progressBar_->setAccessibleName(QStringLiteral("Conversion progress"));
     runRow->addWidget(progressBar_, 1);

@@ -291,7 +291,13 @@ TEST_F(MainWindowTest, StartConvertingTurnsTheListIntoMp3FilesWithProgressOnTheB
     QProgressBar* bar = child<QProgressBar>("progressBar");
     QObject::connect(&session->progress, &ProgressModel::textChanged,
                      [&] { shown << bar->toolTip(); });
+    QPushButton* openFolder = child<QPushButton>("openFolderButton");
+    EXPECT_FALSE(openFolder->isEnabled()) << "no results yet";
     ASSERT_TRUE(convert());
+    // "Open Folder" shows where the results went.
+    ASSERT_TRUE(openFolder->isEnabled());
+    openFolder->click();
+    EXPECT_EQ(host.openedUrls, QStringList{path(QStringLiteral("out/"))});
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/story.mp3"))));
     EXPECT_TRUE(shown.contains("Processing: story.djvu"));
     EXPECT_EQ(bar->format(), "Progress Bar");
