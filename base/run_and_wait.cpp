@@ -109,6 +109,9 @@ ToolResult RunAndWait(Host& host, const QString& program, const QStringList& arg
     do {
         ended = clock.tick(child);
         child.errorOutput();  // keeps only the end of a chatty tool's output
+        if (progress.whileWaiting) {
+            progress.whileWaiting();
+        }
         host.pumpEvents();
         if (!ended && progress.stop != nullptr && progress.stop->requested()) {
             child.kill();

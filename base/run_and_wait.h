@@ -42,6 +42,8 @@ struct WaitProgress {
     // and reported as stalled. 0: no limit.
     QString outputFile;
     int stallSeconds = 0;
+    // Called at every tick of the wait: the tool's output may tell how far it got.
+    std::function<void()> whileWaiting = {};
 
     static WaitProgress OnBar(ProgressModel* bar, const QString& statusText = QString(),
                               int startValue = 0, int fileCount = 0) {

@@ -123,21 +123,41 @@ int DocumentReading::extractPages(const QString& document, const QString& pages,
 
 int DocumentReading::recognisePages(const QString& document, const BookInfo& info,
                                     const QList<int>& pages, QFile& out, QString& failure) {
-    frame_.progress.setPhase(pages.size() == 1
-                                 ? QStringLiteral("recognising 1 page (OCR)")
-                                 : QStringLiteral("recognising %1 pages (OCR)").arg(pages.size()));
-    return recognise(document, pages, scanLanguages(document, info, pages, out), out, failure);
+    const QString languages = scanLanguages(document, info, pages, out);
+    const int read = recognise(document, pages, languages, out, failure, true);
+    recognised_ += static_cast<int>(pages.size());
+    return read;
 }
 
 int DocumentReading::recognise(const QString& document, const QList<int>& pages,
-                               const QString& languages, QFile& out, QString& failure) {
+                               const QString& languages, QFile& out, QString& failure,
+                               bool counted) {
     const Recognition what{document, pages, languages, frame_.jobs, contentHash_};
     return appendToolOutput(
         kRecognizer,
         [&](const QString& part) {
-            return RecognizeKeptText(frame_.host, what, cache_, part, frame_.toolProgress(part));
+            return RecognizeKeptText(
+                frame_.host, what, cache_, part,
+                counted ? frame_.recognitionProgress(part, recognised_, toRecognise_)
+                        : frame_.toolProgress(part));
         },
         out, failure);
+}
+
+void DocumentReading::weighReading(const BookInfo& info, const QList<int>& pages) {
+    // Recognition takes about as long a page as speaking it: its share of the bar.
+    constexpr double kRecognitionWeight = 0.5;
+    recognised_ = 0;
+    toRecognise_ = static_cast<int>(
+        std::count_if(pages.begin(), pages.end(), [&](int page) { return scanned(info, page); }));
+    if (!pages.isEmpty()) {
+        frame_.setReadingWeight(kRecognitionWeight * toRecognise_ / pages.size());
+    }
+}
+
+bool DocumentReading::scanned(const BookInfo& info, int page) const {
+    return scans_.mode == ScanMode::EveryPage ||
+           (scans_.mode == ScanMode::PagesWithoutText && info.pageFiles.withoutText.contains(page));
 }
 
 QString DocumentReading::scanLanguages(const QString& document, const BookInfo& info,
@@ -176,10 +196,7 @@ QString DocumentReading::scanLanguages(const QString& document, const BookInfo& 
 int DocumentReading::readChunk(const QString& document, const BookInfo& info,
                                const QList<int>& pages, const QString& pageList, QFile& out,
                                QString& failure) {
-    const auto scanned = [&](int page) {
-        return scans_.mode == ScanMode::EveryPage || (scans_.mode == ScanMode::PagesWithoutText &&
-                                                      info.pageFiles.withoutText.contains(page));
-    };
+    const auto scanned = [&](int page) { return this->scanned(info, page); };
     if (std::none_of(pages.begin(), pages.end(), scanned)) {
         return extractPages(document, pageList, out, failure);
     }
@@ -220,6 +237,7 @@ ReadDocument DocumentReading::read(const QString& document, const QString& conte
         return result;
     }
     result.missingPages = unread;
+    weighReading(info, pages);
     result.pagesWanted = static_cast<int>(pages_.pagesOf(pageCount).size());
     result.pagesRead = static_cast<int>(pages.size());
     if (!info.read) {

@@ -58,14 +58,19 @@ class DocumentReading {
     // recognition and the rest by the extractor, appending to `out`; the pages written, or -1.
     int readChunk(const QString& document, const BookInfo& info, const QList<int>& pages,
                   const QString& pageList, QFile& out, QString& failure);
+    // Counts the pages to recognise and tells the bar what share of the document reading takes.
+    void weighReading(const BookInfo& info, const QList<int>& pages);
+    // Whether `page` is read by recognition.
+    bool scanned(const BookInfo& info, int page) const;
     // Reads `pages` by recognition in the document's languages and appends their text to `out`.
     int recognisePages(const QString& document, const BookInfo& info, const QList<int>& pages,
                        QFile& out, QString& failure);
     // Appends the text of `pages` read with `languages` to `out`, a form feed after each: the
     // cache's where it has them, the rest from one run of the recognition program, which the
     // cache then keeps. The number of pages written, or -1 with `failure` set.
+    // `counted`: the pages show as the document's progress.
     int recognise(const QString& document, const QList<int>& pages, const QString& languages,
-                  QFile& out, QString& failure);
+                  QFile& out, QString& failure, bool counted = false);
     // The document's Tesseract languages, found when its first scanned `pages` are reached.
     QString scanLanguages(const QString& document, const BookInfo& info, const QList<int>& pages,
                           QFile& out);
@@ -83,6 +88,8 @@ class DocumentReading {
     QString languages_;            // the document's, once its first scanned page was reached
     QString contentHash_;          // the document's, under which its recognised pages are kept
     bool failureMayPass_ = false;  // of the last tool run's failure
+    int recognised_ = 0;           // of the document's pages read by recognition, done so far
+    int toRecognise_ = 0;          // and all of them
     const OcrCache cache_;
     std::unique_ptr<LanguageGuesser> guesser_;
 };

@@ -1,6 +1,8 @@
 #include "conversion/run_frame.h"
 
+#include <QFile>
 #include <algorithm>
+#include <memory>
 
 #include "base/file_utils.h"
 #include "base/path_utils.h"
@@ -65,6 +67,35 @@ void RunFrame::advance() {
 }
 
 void RunFrame::showShare(double ofResult) {
+    showOfDocument(readingWeight_ + (1 - readingWeight_) * ofResult);
+}
+
+void RunFrame::showReading(double ofReading) {
+    showOfDocument(readingWeight_ * std::clamp(ofReading, 0.0, 1.0));
+}
+
+WaitProgress RunFrame::recognitionProgress(const QString& part, int before, int total) {
+    WaitProgress wait = toolProgress(part);
+    // Counted from where the last look ended: the part grows by a page at a time.
+    auto seen = std::make_shared<std::pair<qint64, int>>(0, 0);
+    wait.whileWaiting = [this, part, before, total, seen] {
+        QFile file(part);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(seen->first)) {
+            return;
+        }
+        const QByteArray grown = file.readAll();
+        seen->first += grown.size();
+        seen->second += static_cast<int>(grown.count('\f'));
+        const int done = std::min(total, before + seen->second);
+        progress.setPhase(QStringLiteral("recognising page %1 of %2 (OCR)")
+                              .arg(std::min(total, done + 1))
+                              .arg(total));
+        showReading(total > 0 ? static_cast<double>(done) / total : 0.0);
+    };
+    return wait;
+}
+
+void RunFrame::showOfDocument(double ofResult) {
     // One MP3 per document: each document is an equal part of the run. Joined: reading the
     // documents counts for a tenth, speaking them for the rest.
     constexpr double kReading = 0.1;

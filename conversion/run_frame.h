@@ -38,14 +38,24 @@ class RunFrame {
 
     // The progress texts: "Processing: a.djvu", then "Processing file 1 of 2.. … 1", 2, 3 …
     // (the list's form, "Processing files.", while a joined result is made).
-    void setRow(int row) { row_ = row; }
+    void setRow(int row) {
+        row_ = row;
+        readingWeight_ = 0;
+    }
     void restartTicks() { tick_ = 0; }
     void setDocumentText(const QString& document);
     void advance();
     void useListForm() { listForm_ = true; }
     void joining() { joining_ = true; }
-    // `ofResult` of the result being made is done.
+    // `ofResult` of the speaking of the result being made is done.
     void showShare(double ofResult);
+    // Of the document under way, reading takes `weight` of the work (recognition is slow), so the
+    // bar moves while it is read; `ofReading` of that is done.
+    void setReadingWeight(double weight) { readingWeight_ = joining_ ? 0 : weight; }
+    void showReading(double ofReading);
+    // The wait of the recognition program writing `part`: the pages it finished (each ends with
+    // a form feed), counted after `before` of `total` pages, show as the phase and on the bar.
+    WaitProgress recognitionProgress(const QString& part, int before, int total);
     void showProgressValue(int row);
 
   private:
@@ -53,6 +63,8 @@ class RunFrame {
     int row_ = 0;  // the document whose progress form is shown; 0: the list's form
     bool listForm_ = false;
     bool joining_ = false;  // all documents into one result
+    double readingWeight_ = 0;
+    void showOfDocument(double ofResult);
 };
 
 }  // namespace pv
