@@ -15,7 +15,7 @@ ConversionJob::ConversionJob(ConversionInputs inputs, ConversionContext context)
 ConversionJob::~ConversionJob() {
     if (running()) {
         context_.stop.request();
-        work_.reset();  // waits for the run to unwind
+        work_->finish();  // waits for the run to unwind; it may still pass calls meanwhile
         context_.state.setBusy(false);
         context_.state.setConverting(false);
     }

@@ -20,6 +20,12 @@ namespace {
 bool skippedByScan(const QString& path, const QString& name) {
     return !IsOpenableFile(path) || (IsHiddenName(name) && IsWritableByUser(path));
 }
+// The checks' waits, ended once `stop` (if any) is requested.
+WaitProgress stopping(const StopRequest* stop) {
+    WaitProgress wait;
+    wait.stop = stop;
+    return wait;
+}
 // Says what was not added, and why, in one message.
 void tellNotAdded(Host& host, const QStringList& problems) {
     if (!problems.isEmpty()) {
@@ -65,7 +71,8 @@ void AddFilesBelow(DocumentList& documents, Host& host, const QString& folder,
     }
 }
 
-void AddChosenFiles(DocumentList& documents, Host& host, RunState& state, ReadabilityCheck& check) {
+void AddChosenFiles(DocumentList& documents, Host& host, RunState& state, ReadabilityCheck& check,
+                    const StopRequest* stop) {
     Procedure proc(host, ReportLocation::AddFiles);
     QStringList chosen;
     proc.step([&] {
@@ -80,11 +87,11 @@ void AddChosenFiles(DocumentList& documents, Host& host, RunState& state, Readab
         }
         tellNotAdded(host, problems);
     });
-    proc.step([&] { check.checkAll(documents, host, state); });
+    proc.step([&] { check.checkAll(documents, host, state, stopping(stop)); });
 }
 
 void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, RunState& state,
-                    ReadabilityCheck& check) {
+                    ReadabilityCheck& check, const StopRequest* stop) {
     Procedure proc(host, ReportLocation::AddFolder);
     std::optional<QString> answer;
     QString folder;
@@ -107,7 +114,7 @@ void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, R
             proc.step([&] { state.setBusy(false); });
         }
     }
-    proc.step([&] { check.checkAll(documents, host, state); });
+    proc.step([&] { check.checkAll(documents, host, state, stopping(stop)); });
 }
 
 bool CarriesLocalFiles(const QList<QUrl>& urls) {

@@ -10,17 +10,19 @@ class DocumentList;
 class Host;
 class ReadabilityCheck;
 class RunState;
+class StopRequest;
 class SettingsStore;
 
 inline constexpr char kAddFilesTitle[] = "Add File(s) - Use Ctrl & Shift to select multiple files";
 inline constexpr char kAddFilesFilter[] = "DjVu Files (*.djvu)";
 
 // "Add DjVu File(s)": the chosen files in the dialog's order, then the whole-list check.
-void AddChosenFiles(DocumentList& documents, Host& host, RunState& state, ReadabilityCheck& check);
+void AddChosenFiles(DocumentList& documents, Host& host, RunState& state, ReadabilityCheck& check,
+                    const StopRequest* stop = nullptr);
 // "Add All DjVu File(s) In Folder": an extension, a folder, every matching file below it, then
 // the whole-list check (also after a cancel).
 void AddFolderFiles(DocumentList& documents, Host& host, SettingsStore& store, RunState& state,
-                    ReadabilityCheck& check);
+                    ReadabilityCheck& check, const StopRequest* stop = nullptr);
 // Files and folders dropped on the list: a folder adds its files of every type, a file is added
 // as given, anything that is not a local file adds nothing. A folder's documents remember it.
 // No check follows.

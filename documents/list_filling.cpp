@@ -10,7 +10,8 @@ ListFilling::ListFilling(DocumentList& documents, Host& host, RunState& state)
 
 ListFilling::~ListFilling() {
     if (busy()) {
-        work_.reset();
+        stop_.request();  // the tool at work is ended
+        work_->finish();
         state_.setBusy(false);
     }
 }
@@ -24,20 +25,32 @@ bool ListFilling::start(Handler handler) {
         return false;
     }
     work_.reset();
+    stop_.clear();
     copy_ = std::make_unique<DocumentList>();
     documents_.copyTo(*copy_);
     started_ = documents_.count();
-    state_.setBusy(true);
+    emit busyChanged(true);
     work_ = std::make_unique<BackgroundWork>(
         host_,
         [this, handler = std::move(handler)](Host& host) {
-            // The copy belongs to this thread while the fill works on it.
+            // The copy belongs to this thread while the fill works on it. Its busy cursor shows
+            // in the window, once the dialogs are answered and the long part begins.
             RunState copyState;
-            handler(*copy_, host, copyState);
+            BackgroundWork* work = work_.get();
+            QObject::connect(
+                &copyState, &RunState::busyChanged, &copyState,
+                [this, work](bool on) { work->pass([this, on] { state_.setBusy(on); }); },
+                Qt::DirectConnection);
+            try {
+                handler(*copy_, host, copyState, stop_);
+            } catch (const RunStopped&) {
+                // The window is going: what was found is not taken.
+            }
         },
         [this] {
             documents_.takeAdditions(*copy_, started_);
             state_.setBusy(false);
+            emit busyChanged(false);
             emit finished();
         });
     work_->start();

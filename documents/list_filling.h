@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/run_state.h"
+#include "base/stop_request.h"
 
 namespace pv {
 
@@ -20,11 +21,13 @@ class Host;
 class ListFilling : public QObject {
     Q_OBJECT
   public:
-    // What a fill does with the copy; `state` is the copy's busy cursor.
-    using Handler = std::function<void(DocumentList& copy, Host& host, RunState& state)>;
+    // What a fill does with the copy; `state` is the copy's busy cursor; once `stop` is
+    // requested (the window goes), the tool at work is ended and RunStopped thrown.
+    using Handler = std::function<void(DocumentList& copy, Host& host, RunState& state,
+                                       const StopRequest& stop)>;
 
     ListFilling(DocumentList& documents, Host& host, RunState& state);
-    // A fill under way is waited for; what it found is not taken.
+    // A fill under way is stopped and waited for; what it found is not taken.
     ~ListFilling() override;
 
     // Starts `handler`; false, doing nothing, while another fill is under way.
@@ -32,6 +35,8 @@ class ListFilling : public QObject {
     bool busy() const;
 
   signals:
+    // A fill began, or ended.
+    void busyChanged(bool on);
     // The list took what the last fill found.
     void finished();
 
@@ -39,6 +44,7 @@ class ListFilling : public QObject {
     DocumentList& documents_;
     Host& host_;
     RunState& state_;
+    StopRequest stop_;
     std::unique_ptr<DocumentList> copy_;
     int started_ = 0;
     std::unique_ptr<BackgroundWork> work_;

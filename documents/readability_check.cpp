@@ -6,6 +6,7 @@
 #include "base/procedure.h"
 #include "base/progress_model.h"
 #include "base/run_state.h"
+#include "base/stop_request.h"
 #include "documents/document_list.h"
 #include "documents/escape_decoder.h"
 #include "documents/preview_text.h"
@@ -79,18 +80,18 @@ void ReadabilityCheck::Extract(Host& host, const WorkFolder& work, const QString
     ExtractText(host, document, text, progress);
 }
 
-void ReadabilityCheck::extract(Host& host, ProgressModel* bar, const WorkFolder& work,
+void ReadabilityCheck::extract(Host& host, const WaitProgress& wait, const WorkFolder& work,
                                const QString& document, const QString& text) {
-    Extract(host, work, document, text, WaitProgress::OnBar(bar));
+    Extract(host, work, document, text, wait);
 }
 
-ScanSample ReadabilityCheck::recogniseSample(Host& host, ProgressModel* bar, const WorkFolder& work,
-                                             const QString& document) {
+ScanSample ReadabilityCheck::recogniseSample(Host& host, const WaitProgress& wait,
+                                             const WorkFolder& work, const QString& document) {
     if (!scans_.wanted()) {
         return {};
     }
     return FirstRecognisedPage(host, document, work.path(), scans_,
-                               OcrCache(OcrCache::UserCacheFolder()), WaitProgress::OnBar(bar));
+                               OcrCache(OcrCache::UserCacheFolder()), wait);
 }
 
 ReadabilityCheck::Preview ReadabilityCheck::readPreview(
@@ -137,11 +138,11 @@ ReadabilityCheck::Preview ReadabilityCheck::readPreview(
 }
 
 ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document) {
-    return check(document, host_, &progress_);
+    return check(document, host_, WaitProgress::OnBar(&progress_));
 }
 
 ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document, Host& host,
-                                                  ProgressModel* bar) {
+                                                  const WaitProgress& wait) {
     // Every add checks the whole list again: a document unchanged since its last check is not
     // read again, though a document that cannot be read is still reported each time (the list
     // already marks one read by recognition).
@@ -154,7 +155,7 @@ ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document, Host&
         }
         return known->verdict;
     }
-    const Verdict verdict = checkAgain(document, host, bar);
+    const Verdict verdict = checkAgain(document, host, wait);
     if (stamp.exists && StampOf(document) == stamp) {
         const QString again = verdict == Verdict::ByRecognition ? QString() : lastMessage_;
         checked_.insert(document, {stamp, scans_.wanted(), verdict, again});
@@ -163,7 +164,7 @@ ReadabilityCheck::Verdict ReadabilityCheck::check(const QString& document, Host&
 }
 
 ReadabilityCheck::Verdict ReadabilityCheck::checkAgain(const QString& document, Host& host,
-                                                       ProgressModel* bar) {
+                                                       const WaitProgress& wait) {
     Procedure proc(host, ReportLocation::CheckReadable);
     lastMessage_.clear();
     const auto tell = [this, &host](const QString& message) {
@@ -173,7 +174,7 @@ ReadabilityCheck::Verdict ReadabilityCheck::checkAgain(const QString& document, 
     const WorkFolder work(tempFolder_);
     const QString text = CheckTextFile(work.path(), document);
     Verdict verdict = Verdict::Readable;
-    proc.step([&] { extract(host, bar, work, document, text); });
+    proc.step([&] { extract(host, wait, work, document, text); });
     proc.step([&] {
         if (CappedFileSize(text) < kReadableBytes) {
             verdict = Verdict::Unreadable;
@@ -185,7 +186,7 @@ ReadabilityCheck::Verdict ReadabilityCheck::checkAgain(const QString& document, 
     proc.step([&] { DeleteFileQuietly(text); });
     if (verdict == Verdict::Unreadable && scans_.wanted()) {
         proc.step([&] {
-            const ScanSample sample = recogniseSample(host, bar, work, document);
+            const ScanSample sample = recogniseSample(host, wait, work, document);
             if (!sample.scanned) {
                 tell(UnreadableMessage(document));  // no page to recognise
             } else if (!sample.failure.isEmpty()) {
@@ -202,11 +203,11 @@ ReadabilityCheck::Verdict ReadabilityCheck::checkAgain(const QString& document, 
 }
 
 void ReadabilityCheck::checkAll(DocumentList& documents) {
-    checkAll(documents, host_, state_, &progress_);
+    checkAll(documents, host_, state_, WaitProgress::OnBar(&progress_));
 }
 
 void ReadabilityCheck::checkAll(DocumentList& documents, Host& host, RunState& state,
-                                ProgressModel* bar) {
+                                const WaitProgress& wait) {
     Procedure proc(host, ReportLocation::CheckAllReadable);
     proc.step([&] { state.setBusy(true); });
     const int count = documents.count();
@@ -216,7 +217,10 @@ void ReadabilityCheck::checkAll(DocumentList& documents, Host& host, RunState& s
         }
         proc.step([&] {
             const QString document = documents.textAt(position);
-            if (check(document, host, bar) == Verdict::ByRecognition) {
+            if (wait.stop != nullptr) {
+                wait.stop->throwIfRequested();
+            }
+            if (check(document, host, wait) == Verdict::ByRecognition) {
                 documents.markReadByRecognition(document);
             }
         });

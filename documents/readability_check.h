@@ -60,27 +60,27 @@ class ReadabilityCheck {
     // read by recognition, one that recognition cannot read either, or one that cannot be read
     // at all. The list is not changed and the text file is always deleted.
     Verdict check(const QString& document);
-    // The same telling `host`, the waits on `bar` (none: not shown).
-    Verdict check(const QString& document, Host& host, ProgressModel* bar);
+    // The same telling `host`, its waits as `wait` says (shown on its bar, ended by its stop).
+    Verdict check(const QString& document, Host& host, const WaitProgress& wait);
     // The same check for every entry, in list order, one message per document without text;
     // the list learns which are read by recognition.
     void checkAll(DocumentList& documents);
-    // The same telling `host` and showing the busy cursor with `state`, the waits on `bar`
-    // (none: not shown), for work on a thread of its own.
+    // The same telling `host` and showing the busy cursor with `state`, its waits as `wait`
+    // says, for work on a thread of its own: once its stop is requested, RunStopped is thrown.
     void checkAll(DocumentList& documents, Host& host, RunState& state,
-                  ProgressModel* bar = nullptr);
+                  const WaitProgress& wait = {});
 
   private:
     // The document's text into `text` in `work`; throws when the folder could not be made.
-    void extract(Host& host, ProgressModel* bar, const WorkFolder& work, const QString& document,
-                 const QString& text);
+    static void extract(Host& host, const WaitProgress& wait, const WorkFolder& work,
+                        const QString& document, const QString& text);
     static void Extract(Host& host, const WorkFolder& work, const QString& document,
                         const QString& text, const WaitProgress& progress);
     // The first scanned pages of a document without text, recognised; nothing when scans are not
     // read.
-    ScanSample recogniseSample(Host& host, ProgressModel* bar, const WorkFolder& work,
+    ScanSample recogniseSample(Host& host, const WaitProgress& wait, const WorkFolder& work,
                                const QString& document);
-    Verdict checkAgain(const QString& document, Host& host, ProgressModel* bar);
+    Verdict checkAgain(const QString& document, Host& host, const WaitProgress& wait);
 
     // What the last check of each document found, and the state of the file it found it in.
     struct Checked {

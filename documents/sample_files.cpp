@@ -50,10 +50,13 @@ void LoadSampleFiles(DocumentList& documents, Host& host, const SettingsStore& s
 }
 
 void LoadSamplesAndCheck(DocumentList& documents, Host& host, const SettingsStore& store,
-                         const QString& programFolder, RunState& state, ReadabilityCheck& check) {
+                         const QString& programFolder, RunState& state, ReadabilityCheck& check,
+                         const StopRequest* stop) {
     Procedure proc(host, ReportLocation::LoadSamples);
     proc.step([&] { LoadSampleFiles(documents, host, store, programFolder); });
-    proc.step([&] { check.checkAll(documents, host, state); });
+    WaitProgress wait;
+    wait.stop = stop;
+    proc.step([&] { check.checkAll(documents, host, state, wait); });
 }
 
 }  // namespace pv

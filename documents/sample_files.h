@@ -5,6 +5,7 @@
 namespace pv {
 
 class RunState;
+class StopRequest;
 
 class DocumentList;
 class Host;
@@ -24,7 +25,8 @@ void LoadSampleFiles(DocumentList& documents, Host& host, const SettingsStore& s
                      const QString& programFolder);
 // "Load Sample/Example Files": the above, then the whole-list check.
 void LoadSamplesAndCheck(DocumentList& documents, Host& host, const SettingsStore& store,
-                         const QString& programFolder, RunState& state, ReadabilityCheck& check);
+                         const QString& programFolder, RunState& state, ReadabilityCheck& check,
+                         const StopRequest* stop = nullptr);
 
 QString OpenSampleFolderQuestion();
 

@@ -22,7 +22,7 @@ SelectionPreview::SelectionPreview(DocumentList& documents, ReadabilityCheck& re
 SelectionPreview::~SelectionPreview() {
     if (reading()) {
         stop_.request();
-        work_.reset();
+        work_->finish();
         state_.setBusy(false);
     }
 }

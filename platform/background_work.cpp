@@ -9,6 +9,10 @@ BackgroundWork::BackgroundWork(Host& host, std::function<void(Host&)> work,
     : host_(host), work_(std::move(work)), done_(std::move(done)) {}
 
 BackgroundWork::~BackgroundWork() {
+    finish();
+}
+
+void BackgroundWork::finish() {
     abandoned_ = true;  // nobody is left to close a box the work waits on
     if (thread_) {
         thread_->wait();
@@ -25,9 +29,11 @@ void BackgroundWork::start() {
     }
     running_ = true;
     thread_.reset(QThread::create([this] {
-        {
+        try {
             HostRelay relay(*this, host_, abandoned_);
             work_(relay);
+        } catch (...) {
+            // The work reports its own failures; whatever else escapes ends it, not the program.
         }
         pass([this] {
             running_ = false;

@@ -25,6 +25,9 @@ class BackgroundWork : public QObject {
     BackgroundWork& operator=(const BackgroundWork&) = delete;
 
     void start();
+    // Stops waiting on boxes for the work and waits until it has ended; `done` is not called.
+    // The object stays usable for the work until then.
+    void finish();
     // From start() until `done` has been called.
     bool running() const { return running_; }
     // Runs `call` on the thread that made this object, after what was passed before it.

@@ -206,12 +206,13 @@ void ConnectListView(DocumentListView& view, Session& session, ListFilling& fill
         QObject::connect(&view, signal, &view, [&s] { RemoveSelectedEntry(s.documents, s.state); });
     }
     // A dropped folder is walked, and indirect documents read, off the window's thread.
-    QObject::connect(&view, &DocumentListView::urlsDropped, &view,
-                     [&s, &filling](const QList<QUrl>& urls) {
-                         filling.start([&s, urls](DocumentList& copy, Host& host, RunState&) {
-                             AddDroppedUrls(copy, host, urls, s.paths.tempFolder);
-                         });
-                     });
+    QObject::connect(
+        &view, &DocumentListView::urlsDropped, &view, [&s, &filling](const QList<QUrl>& urls) {
+            filling.start(
+                [&s, urls](DocumentList& copy, Host& host, RunState&, const StopRequest&) {
+                    AddDroppedUrls(copy, host, urls, s.paths.tempFolder);
+                });
+        });
 }
 
 }  // namespace pv

@@ -210,21 +210,30 @@ void MainWindow::bindListButtons() {
     // the end.
     filling_ = std::make_unique<ListFilling>(s.documents, s.host, s.state);
     connect(filling_.get(), &ListFilling::finished, this, &MainWindow::listFilled);
+    // A run takes the list as it stands: not while documents are still being added to it.
+    connect(filling_.get(), &ListFilling::busyChanged, this, [this](bool on) {
+        findChild<QPushButton*>(QStringLiteral("startButton"))
+            ->setEnabled(!on && !session_.state.converting());
+    });
     onPushButton("addFilesButton", [this, &s] {
-        filling_->start([&s](DocumentList& copy, Host& host, RunState& state) {
-            AddChosenFiles(copy, host, state, s.readability);
-        });
+        filling_->start(
+            [&s](DocumentList& copy, Host& host, RunState& state, const StopRequest& stop) {
+                AddChosenFiles(copy, host, state, s.readability, &stop);
+            });
     });
     onPushButton("clearButton", [&s] { ClearList(s.documents, s.host, s.state); });
     onPushButton("addFolderButton", [this, &s] {
-        filling_->start([&s](DocumentList& copy, Host& host, RunState& state) {
-            AddFolderFiles(copy, host, s.store, state, s.readability);
-        });
+        filling_->start(
+            [&s](DocumentList& copy, Host& host, RunState& state, const StopRequest& stop) {
+                AddFolderFiles(copy, host, s.store, state, s.readability, &stop);
+            });
     });
     onPushButton("samplesButton", [this, &s] {
-        filling_->start([&s](DocumentList& copy, Host& host, RunState& state) {
-            LoadSamplesAndCheck(copy, host, s.store, s.paths.programFolder, state, s.readability);
-        });
+        filling_->start(
+            [&s](DocumentList& copy, Host& host, RunState& state, const StopRequest& stop) {
+                LoadSamplesAndCheck(copy, host, s.store, s.paths.programFolder, state,
+                                    s.readability, &stop);
+            });
     });
 }
 
@@ -307,7 +316,7 @@ bool MainWindow::load() {
 }
 
 void MainWindow::startConversion() {
-    if (job_ || session_.state.converting()) {
+    if (job_ || session_.state.converting() || filling_->busy()) {
         return;  // the button is disabled meanwhile
     }
     session_.stop.clear();

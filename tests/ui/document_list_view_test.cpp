@@ -136,7 +136,8 @@ TEST_F(ListViewTest, DropsOfFilesAreTakenAndOtherDragsRefused) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &drop);
-    settle();  // the drop is looked into off the window's thread
+    // The drop is looked into off the window's thread.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !filling->busy(); }, 60000));
     EXPECT_EQ(texts(), QStringList{file});
     EXPECT_TRUE(host.messages.isEmpty());
 }

@@ -239,10 +239,12 @@ TEST_F(MainWindowRunTest, AddingAFolderFindsAndChecksItsBooksOffTheWindowsThread
     QObject::connect(form.get(), &MainWindow::listFilled, [&filled] { filled = true; });
     child<QPushButton>("addFolderButton")->click();
     EXPECT_FALSE(filled) << "the click waited for the walk and the checks";
-    EXPECT_TRUE(session->state.busy());
+    EXPECT_FALSE(child<QPushButton>("startButton")->isEnabled())
+        << "a run would take the list without the books still being added";
     child<QPushButton>("samplesButton")->click();  // refused while the add works
     ASSERT_TRUE(QTest::qWaitFor([&filled] { return filled; }, 600000));
     EXPECT_FALSE(session->state.busy());
+    EXPECT_TRUE(child<QPushButton>("startButton")->isEnabled());
     EXPECT_EQ(session->documents.entries(), (QStringList{readable, blank}));
     EXPECT_EQ(session->documents.foundUnder().value(blank), path(QStringLiteral("lib")));
     ASSERT_FALSE(host.messages.isEmpty());
