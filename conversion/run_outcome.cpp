@@ -65,4 +65,17 @@ QString DoneMessage(const RunOutcome& outcome) {
     return text;
 }
 
+QString RunEndedNote(const RunOutcome& outcome) {
+    const auto count = [](qsizetype n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
+    };
+    QString note = outcome.stopped ? QStringLiteral("Stopped: ") : QStringLiteral("Done: ");
+    note += count(outcome.produced.size(), "MP3 file made", "MP3 files made");
+    if (!outcome.notProduced.isEmpty()) {
+        note += QStringLiteral(", ") + count(outcome.notProduced.size(), "document not converted",
+                                             "documents not converted");
+    }
+    return note + u'.';
+}
+
 }  // namespace pv

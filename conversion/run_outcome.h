@@ -35,4 +35,8 @@ struct RunOutcome {
 // those renamed or incomplete, and the documents that produced none, each with its reason.
 QString DoneMessage(const RunOutcome& outcome);
 
+// The one line a desktop notification gives of how a run ended: "Done: 3 MP3 files made.",
+// "Stopped: 1 MP3 file made, 2 documents not converted."
+QString RunEndedNote(const RunOutcome& outcome);
+
 }  // namespace pv

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "platform/console_host.h"
+#include "platform/desktop_session.h"
 #include "platform/event_pump.h"
 
 namespace pv {
@@ -100,6 +101,19 @@ void DialogHost::openUrl(const QString& url) {
 
 void DialogHost::pumpEvents() {
     PumpEvents();
+}
+
+DialogHost::DialogHost(QString title)
+    : title_(std::move(title)), desktop_(std::make_unique<DesktopSession>(title_)) {}
+
+DialogHost::~DialogHost() = default;
+
+void DialogHost::keepAwake(bool on, const QString& why) {
+    desktop_->keepAwake(on, why);
+}
+
+void DialogHost::notify(const QString& summary, const QString& body) {
+    desktop_->notify(summary, body);
 }
 
 }  // namespace pv

@@ -2,11 +2,14 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <utility>
 
 #include "platform/host.h"
 
 namespace pv {
+
+class DesktopSession;
 
 // How large the file and folder pickers open: room for the name, size, type and date columns,
 // within the screen that holds `owner`.
@@ -18,7 +21,8 @@ QSize UsefulDialogSize(const QWidget* owner);
 class DialogHost : public Host {
   public:
     // Boxes carry the application's title.
-    explicit DialogHost(QString title) : title_(std::move(title)) {}
+    explicit DialogHost(QString title);
+    ~DialogHost() override;
 
     void setOwner(QWidget* owner) { owner_ = owner; }
 
@@ -33,10 +37,13 @@ class DialogHost : public Host {
     QStringList pickFiles(const QString& title, const QString& filter) override;
     void openUrl(const QString& url) override;
     void pumpEvents() override;
+    void keepAwake(bool on, const QString& why) override;
+    void notify(const QString& summary, const QString& body) override;
 
   private:
     QString title_;
     QPointer<QWidget> owner_;
+    std::unique_ptr<DesktopSession> desktop_;
 };
 
 }  // namespace pv

@@ -42,6 +42,16 @@ class Host {
     virtual void openUrl(const QString& url) = 0;
     // Lets pending window events run; handlers may run nested inside.
     virtual void pumpEvents() = 0;
+    // Keeps the machine from sleeping while `on` (a long run), saying `why`; let go when off.
+    virtual void keepAwake(bool on, const QString& why) {
+        (void)on;
+        (void)why;
+    }
+    // A desktop notification, for a person looking at another window.
+    virtual void notify(const QString& summary, const QString& body) {
+        (void)summary;
+        (void)body;
+    }
 };
 
 }  // namespace pv

@@ -97,6 +97,24 @@ QStringList HostRelay::pickFiles(const QString& title, const QString& filter) {
         QStringList());
 }
 
+void HostRelay::keepAwake(bool on, const QString& why) {
+    await<bool>(
+        [this, on, why](std::function<void(bool)> done) {
+            target_.keepAwake(on, why);
+            done(true);
+        },
+        false);
+}
+
+void HostRelay::notify(const QString& summary, const QString& body) {
+    await<bool>(
+        [this, summary, body](std::function<void(bool)> done) {
+            target_.notify(summary, body);
+            done(true);
+        },
+        false);
+}
+
 void HostRelay::openUrl(const QString& url) {
     await<bool>(
         [this, url](std::function<void(bool)> done) {

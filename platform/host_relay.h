@@ -25,6 +25,8 @@ class HostRelay : public Host {
     void openUrl(const QString& url) override;
     // The work has no events of its own to let run.
     void pumpEvents() override {}
+    void keepAwake(bool on, const QString& why) override;
+    void notify(const QString& summary, const QString& body) override;
 
   private:
     // Runs `ask` on the owner's thread and waits until it hands over its answer.

@@ -325,12 +325,19 @@ void MainWindow::startConversion() {
     runJoined_ = session_.output.selected(OutputOptions::AllInOne);
     job_ = session_.newConversionJob();
     connect(job_.get(), &ConversionJob::finished, this, &MainWindow::conversionEnded);
+    // A long run goes on with nobody at the keyboard.
+    session_.host.keepAwake(true, QStringLiteral("Converting DjVu books to audio"));
     job_->start();
 }
 
 void MainWindow::conversionEnded(const RunOutcome& outcome) {
     // The job sent this on its way out; it is let go once the signal has returned.
     job_.release()->deleteLater();
+    session_.host.keepAwake(false, QString());
+    if (!isActiveWindow() && outcome.ran) {
+        // Whoever went to another window hears that it ended, and how.
+        session_.host.notify(QString::fromLatin1(kApplicationTitle), RunEndedNote(outcome));
+    }
     const QStringList results = outcome.produced + outcome.alreadyDone;
     if (!results.isEmpty()) {
         resultsFolder_ = FolderPart(results.first());

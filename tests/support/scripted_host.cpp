@@ -61,6 +61,14 @@ void ScriptedHost::openUrl(const QString& url) {
     openedUrls.append(url);
 }
 
+void ScriptedHost::keepAwake(bool on, const QString&) {
+    awake.append(on);
+}
+
+void ScriptedHost::notify(const QString& summary, const QString& body) {
+    notifications.append(summary + QStringLiteral(": ") + body);
+}
+
 void ScriptedHost::pumpEvents() {
     ++pumps;
     PumpEvents();

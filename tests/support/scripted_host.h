@@ -20,10 +20,14 @@ class ScriptedHost : public Host {
     QStringList pickFiles(const QString& title, const QString& filter) override;
     void openUrl(const QString& url) override;
     void pumpEvents() override;
+    void keepAwake(bool on, const QString& why) override;
+    void notify(const QString& summary, const QString& body) override;
 
     QStringList messages;  // plain boxes and questions, in order
     QStringList errors;    // "Application Error" boxes
     QStringList openedUrls;
+    QList<bool> awake;          // each keepAwake, in order
+    QStringList notifications;  // "summary: body"
     QStringList folderPickerStarts;
     QStringList folderPickerTitles;
     QStringList textPrompts;

@@ -298,6 +298,9 @@ TEST_F(MainWindowTest, StartConvertingTurnsTheListIntoMp3FilesWithProgressOnTheB
     ASSERT_TRUE(openFolder->isEnabled());
     openFolder->click();
     EXPECT_EQ(host.openedUrls, QStringList{path(QStringLiteral("out/"))});
+    // The machine was kept awake for the run alone, and a window not in front says it ended.
+    EXPECT_EQ(host.awake, (QList<bool>{true, false}));
+    EXPECT_EQ(host.notifications, QStringList{"Pagevoice: Done: 1 MP3 file made."});
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/story.mp3"))));
     EXPECT_TRUE(shown.contains("Processing: story.djvu"));
     EXPECT_EQ(bar->format(), "Progress Bar");
