@@ -10,7 +10,6 @@
 
 #include "platform/console_host.h"
 #include "platform/desktop_session.h"
-#include "platform/event_pump.h"
 
 namespace pv {
 
@@ -100,7 +99,7 @@ void DialogHost::openUrl(const QString& url) {
 }
 
 void DialogHost::pumpEvents() {
-    PumpEvents();
+    // The window's thread runs no loop inside a loop: long work is on threads of its own.
 }
 
 DialogHost::DialogHost(QString title)

@@ -8,6 +8,7 @@ echo "=== format and layers"
 bash "$top/scripts/check-format.sh"
 bash "$top/scripts/check-layers.sh" "$top"
 bash "$top/scripts/check-size.sh" "$top"
+bash "$top/scripts/check-event-loops.sh" "$top"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
