@@ -135,15 +135,8 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, Kept
     segmenting.marked = [&](int mark, int index, qint64 sample) {
         ledger.marked(piece, index, mp3Of(piece, index), {mark, sample});
     };
-    segmenting.ends = [&](int index, qint64 textEnd, bool resumable) {
-        ledger.ends(mp3Of(piece, index), textEnd, resumable);
-    };
-    // Memory stays bounded: the engine waits while many segments wait for an encoder.
-    segmenting.mayGoOn = [&encoder, this] { return encoder.waiting() < frame_.jobs; };
-    // A segment that failed to encode ends the document: its audio could never be whole.
-    segmenting.failed = [&encoder] { return encoder.failed(); };
-
-    // The share of the run done grows with the text given to the engine.
+    // The share of the run done grows with the text spoken: what the engine was given runs
+    // ahead of it by the speakers' queues, which made the time left look short at first.
     QList<qint64> pieceBytes;
     qint64 allBytes = 0;
     for (const Piece& p : pieces) {
@@ -151,9 +144,17 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, Kept
         allBytes += pieceBytes.last();
     }
     qint64 bytesBefore = 0;
-    segmenting.given = [&](qint64 bytes) {
-        frame_.showShare(allBytes > 0 ? static_cast<double>(bytesBefore + bytes) / allBytes : 1.0);
+    segmenting.ends = [&](int index, qint64 textEnd, bool resumable) {
+        ledger.ends(mp3Of(piece, index), textEnd, resumable);
+        if (textEnd >= 0 && allBytes > 0) {
+            frame_.showShare(static_cast<double>(bytesBefore + textEnd) / allBytes);
+        }
     };
+    // Memory stays bounded: the engine waits while many segments wait for an encoder.
+    segmenting.mayGoOn = [&encoder, this] { return encoder.waiting() < frame_.jobs; };
+    // A segment that failed to encode ends the document: its audio could never be whole.
+    segmenting.failed = [&encoder] { return encoder.failed(); };
+
     QString failure;
     for (piece = 1; piece <= pieces.size() && failure.isEmpty(); ++piece) {
         bytesBefore += piece > 1 ? pieceBytes[piece - 2] : 0;

@@ -318,9 +318,6 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     while (spoken.wait_for(kPumpInterval) != std::future_status::ready) {
         host.pumpEvents();
         mailbox.deliver(segmenting);
-        if (segmenting.given) {
-            segmenting.given(given);
-        }
         if (segmenting.whileWaiting) {
             segmenting.whileWaiting();
         }

@@ -30,8 +30,6 @@ struct Segmenting {
     // A mark in the text was spoken: it falls at `sample` of segment `index` (this thread, before
     // that segment is done).
     std::function<void(int mark, int index, qint64 sample)> marked;
-    // How many bytes of the piece the engine has been given so far (this thread, at each pump).
-    std::function<void(qint64 bytes)> given;
     // Sets the loudness of the audio before it is cut (none: as the engine spoke it). It is
     // flushed at each chunk's end, where a segment may end.
     PeakLimiter* limiter = nullptr;
