@@ -7,16 +7,7 @@ check=$1
 root=$2
 bash "$check" "$root" >/dev/null
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-fresh_tree() {
-    rm -rf "$scratch/tree"
-    mkdir -p "$scratch/tree"
-    for folder in app base conversion documents platform session speech text ui; do
-        cp -r "$root/$folder" "$scratch/tree/"
-    done
-}
+source "$(dirname "$0")/scratch_tree.sh"
 while IFS='|' read -r file line; do
     fresh_tree
     printf '%s\n' "$line" >>"$scratch/tree/$file"

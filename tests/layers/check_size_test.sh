@@ -8,16 +8,7 @@ check=$1
 root=$2
 bash "$check" "$root"
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-fresh_tree() {
-    rm -rf "$scratch/tree"
-    mkdir -p "$scratch/tree"
-    for folder in platform base documents speech text conversion session ui app; do
-        cp -r "$root/$folder" "$scratch/tree/"
-    done
-}
+source "$(dirname "$0")/scratch_tree.sh"
 function_of() {  # NAME LINES: a function whose body has LINES lines
     echo "int $1(int x) {"
     for _ in $(seq 4 "$2"); do echo "    x += 1;"; done

@@ -1,0 +1,16 @@
+# Sourced by the checks' tests: a scratch folder that goes when the test ends, a copy of the
+# product's folders in it to plant faults in, and a way to fail with a reason.
+#   needs: $root, the source tree
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+fresh_tree() {
+    rm -rf "$scratch/tree"
+    mkdir -p "$scratch/tree"
+    for folder in platform base documents speech text conversion session ui app; do
+        cp -r "$root/$folder" "$scratch/tree/"
+    done
+}
