@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 
 #include <QObject>
@@ -61,7 +62,8 @@ class TextOptions : public QObject {
     TextShaping shaping_;
     bool skipFinished_ = keys::kSkipFinished.fallback;
     bool evenLoudness_ = keys::kEvenLoudness.fallback;
-    ScanMode scanMode_ = ScanMode::PagesWithoutText;
+    // The checks of an add read it on a thread of their own while the box may change it.
+    std::atomic<ScanMode> scanMode_ = ScanMode::PagesWithoutText;
 };
 
 }  // namespace pv
