@@ -52,6 +52,15 @@ T HostRelay::await(std::function<void(std::function<void(T)>)> ask, T unanswered
     return answer->take(abandoned_, std::move(unanswered));
 }
 
+void HostRelay::tell(std::function<void(Host&)> call) {
+    await<bool>(
+        [this, call = std::move(call)](std::function<void(bool)> done) {
+            call(target_);
+            done(true);
+        },
+        false);
+}
+
 void HostRelay::message(const QString& text) {
     await<bool>(
         [this, text](std::function<void(bool)> done) {
@@ -98,30 +107,15 @@ QStringList HostRelay::pickFiles(const QString& title, const QString& filter) {
 }
 
 void HostRelay::keepAwake(bool on, const QString& why) {
-    await<bool>(
-        [this, on, why](std::function<void(bool)> done) {
-            target_.keepAwake(on, why);
-            done(true);
-        },
-        false);
+    tell([on, why](Host& target) { target.keepAwake(on, why); });
 }
 
 void HostRelay::notify(const QString& summary, const QString& body) {
-    await<bool>(
-        [this, summary, body](std::function<void(bool)> done) {
-            target_.notify(summary, body);
-            done(true);
-        },
-        false);
+    tell([summary, body](Host& target) { target.notify(summary, body); });
 }
 
 void HostRelay::openUrl(const QString& url) {
-    await<bool>(
-        [this, url](std::function<void(bool)> done) {
-            target_.openUrl(url);
-            done(true);
-        },
-        false);
+    tell([url](Host& target) { target.openUrl(url); });
 }
 
 }  // namespace pv

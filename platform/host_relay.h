@@ -29,6 +29,8 @@ class HostRelay : public Host {
     void notify(const QString& summary, const QString& body) override;
 
   private:
+    // Runs `call` with the target on the owner's thread and waits until it returned.
+    void tell(std::function<void(Host&)> call);
     // Runs `ask` on the owner's thread and waits until it hands over its answer.
     template <class T>
     T await(std::function<void(std::function<void(T)>)> ask, T unanswered);
