@@ -26,6 +26,20 @@ class RunState : public QObject {
         }
     }
 
+    // Shows what `source`, the state of work on another thread, reports, in its order.
+    void follow(const RunState& source) {
+        const auto pass = [this](auto change) {
+            QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+        };
+        connect(
+            &source, &RunState::convertingChanged, &source,
+            [this, pass](bool on) { pass([this, on] { setConverting(on); }); },
+            Qt::DirectConnection);
+        connect(
+            &source, &RunState::busyChanged, &source,
+            [this, pass](bool on) { pass([this, on] { setBusy(on); }); }, Qt::DirectConnection);
+    }
+
   signals:
     void convertingChanged(bool on);
     void busyChanged(bool on);

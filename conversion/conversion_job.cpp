@@ -40,15 +40,7 @@ void ConversionJob::work(Host& host) {
     ProgressModel progress;
     context_.progress.follow(progress);
     RunState state;
-    RunState& shown = context_.state;
-    QObject::connect(
-        &state, &RunState::convertingChanged, &state,
-        [this, &shown](bool on) { pass([&shown, on] { shown.setConverting(on); }); },
-        Qt::DirectConnection);
-    QObject::connect(
-        &state, &RunState::busyChanged, &state,
-        [this, &shown](bool on) { pass([&shown, on] { shown.setBusy(on); }); },
-        Qt::DirectConnection);
+    context_.state.follow(state);
 
     ConversionContext here{host,
                            context_.engine,

@@ -36,11 +36,7 @@ bool ListFilling::start(Handler handler) {
             // The copy belongs to this thread while the fill works on it. Its busy cursor shows
             // in the window, once the dialogs are answered and the long part begins.
             RunState copyState;
-            BackgroundWork* work = work_.get();
-            QObject::connect(
-                &copyState, &RunState::busyChanged, &copyState,
-                [this, work](bool on) { work->pass([this, on] { state_.setBusy(on); }); },
-                Qt::DirectConnection);
+            state_.follow(copyState);
             try {
                 handler(*copy_, host, copyState, stop_);
             } catch (const RunStopped&) {
