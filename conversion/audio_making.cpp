@@ -9,27 +9,27 @@
 #include <cmath>
 #include <optional>
 
-#include "base/file_utils.h"
-#include "base/path_utils.h"
-#include "base/procedure.h"
-#include "base/progress_model.h"
-#include "base/run_and_wait.h"
-#include "conversion/audio_tags.h"
-#include "conversion/chapter_clock.h"
-#include "conversion/info_frame.h"
-#include "conversion/kept_audio.h"
-#include "conversion/mp3_encoding.h"
-#include "conversion/peak_limiter.h"
+#include "audio/audio_tags.h"
+#include "audio/chapter_clock.h"
+#include "audio/even_loudness.h"
+#include "audio/info_frame.h"
+#include "audio/kept_audio.h"
+#include "audio/mp3_encoding.h"
+#include "audio/peak_limiter.h"
+#include "audio/segment_encoder.h"
+#include "audio/segment_ledger.h"
+#include "book/ocr_cache.h"
 #include "conversion/run_frame.h"
-#include "conversion/segment_encoder.h"
-#include "conversion/segment_ledger.h"
-#include "conversion/speech_to_wav.h"
+#include "conversion/speaking_into_segments.h"
 #include "conversion/voice_choice.h"
-#include "platform/content_hash.h"
-#include "platform/ocr_cache.h"
-#include "platform/replacing_file.h"
-#include "platform/work_folder.h"
-#include "speech/even_loudness.h"
+#include "core/content_hash.h"
+#include "core/file_utils.h"
+#include "core/path_utils.h"
+#include "core/procedure.h"
+#include "core/progress_model.h"
+#include "core/replacing_file.h"
+#include "core/run_and_wait.h"
+#include "core/work_folder.h"
 #include "text/text_chunker.h"
 
 namespace pv {
@@ -251,7 +251,8 @@ QString AudioMaking::publish(ResultTarget& result, const QList<EncodedSegment>& 
             throw AppError::cannotWrite(folder, QStringLiteral("the folder cannot be made"));
         }
         ReplacingFile::RemoveLeftovers(folder.isEmpty() ? QStringLiteral(".") : folder);
-        result.path = JoinMp3Files(frame_.host, files, result, RenderAudioTags(tags) + info);
+        result.path = JoinMp3FilesInto(frame_.host, files, result.path, result.replaces,
+                                       result.next, RenderAudioTags(tags) + info);
     };
     Procedure& proc = *frame_.proc;
     const bool published = long_ ? proc.step([&] {

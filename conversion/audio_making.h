@@ -4,10 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "conversion/chapter_clock.h"
+#include "audio/chapter_clock.h"
 #include "conversion/loudness_calibration.h"
 #include "conversion/result_names.h"
-#include "platform/speech_engine.h"
+#include "speech/speech_engine.h"
 #include "speech/voice_selection.h"
 #include "text/text_chunker.h"
 

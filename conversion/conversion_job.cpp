@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "base/progress_model.h"
-#include "base/run_state.h"
-#include "base/stop_request.h"
 #include "conversion/document_record.h"
+#include "core/progress_model.h"
+#include "core/run_state.h"
+#include "core/stop_request.h"
 
 namespace pv {
 

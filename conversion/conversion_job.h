@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "conversion/conversion_run.h"
-#include "platform/background_work.h"
+#include "core/background_work.h"
 
 namespace pv {
 

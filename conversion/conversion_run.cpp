@@ -8,15 +8,10 @@
 #include <QSet>
 #include <QThread>
 
-#include "base/file_utils.h"
-#include "base/page_ranges.h"
-#include "base/path_utils.h"
-#include "base/procedure.h"
-#include "base/progress_model.h"
-#include "base/run_state.h"
-#include "base/settings_keys.h"
-#include "base/settings_store.h"
-#include "base/stop_request.h"
+#include "book/book_info.h"
+#include "book/cover_drawing.h"
+#include "book/document_facts.h"
+#include "book/document_identity.h"
 #include "conversion/document_reading.h"
 #include "conversion/document_record.h"
 #include "conversion/fingerprint.h"
@@ -25,15 +20,20 @@
 #include "conversion/run_frame.h"
 #include "conversion/text_options.h"
 #include "conversion/voice_choice.h"
-#include "documents/book_info.h"
-#include "documents/cover_drawing.h"
-#include "documents/document_facts.h"
-#include "documents/document_identity.h"
-#include "documents/document_list.h"
-#include "platform/cpu_share.h"
-#include "platform/external_tools.h"
-#include "platform/file_probe.h"
-#include "platform/work_folder.h"
+#include "core/cpu_share.h"
+#include "core/external_tools.h"
+#include "core/file_probe.h"
+#include "core/file_utils.h"
+#include "core/page_ranges.h"
+#include "core/path_utils.h"
+#include "core/procedure.h"
+#include "core/progress_model.h"
+#include "core/run_state.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
+#include "core/stop_request.h"
+#include "core/work_folder.h"
+#include "library/document_list.h"
 #include "speech/speech_slider.h"
 #include "text/text_chunker.h"
 
@@ -179,7 +179,7 @@ ShapedDocument ConversionRun::prepare(const QString& document, const QString& co
             clock_.add({chapter.title, 0, chapter.depth});  // past the marks: counted, left out
         }
         if (info.outlineCut) {
-            clock_.outlineWasCut();
+            clock_.outlineWasCut(OutlineCutReason());
         }
         clock_.headingsNotFound(shaped.headingsNotFound);
     }

@@ -7,16 +7,16 @@
 #include <functional>
 #include <memory>
 
-#include "base/page_ranges.h"
+#include "audio/audio_tags.h"
+#include "audio/chapter_clock.h"
+#include "book/chapter_plan.h"
 #include "conversion/audio_making.h"
-#include "conversion/audio_tags.h"
-#include "conversion/chapter_clock.h"
-#include "conversion/chapter_plan.h"
 #include "conversion/document_shaping.h"
 #include "conversion/output_options.h"
 #include "conversion/result_names.h"
 #include "conversion/run_outcome.h"
 #include "conversion/text_options.h"
+#include "core/page_ranges.h"
 
 namespace pv {
 

@@ -4,23 +4,23 @@
 #include <algorithm>
 #include <limits>
 
-#include "base/file_utils.h"
-#include "base/page_ranges.h"
-#include "base/procedure.h"
-#include "base/progress_model.h"
-#include "conversion/chapter_clock.h"
+#include "audio/chapter_clock.h"
+#include "book/book_info.h"
+#include "book/kept_recognition.h"
+#include "book/page_files.h"
+#include "book/text_extraction.h"
 #include "conversion/run_frame.h"
 #include "conversion/scan_language.h"
-#include "documents/book_info.h"
-#include "documents/kept_recognition.h"
-#include "documents/page_files.h"
-#include "documents/text_extraction.h"
-#include "platform/external_tools.h"
-#include "platform/file_probe.h"
-#include "platform/language_guesser.h"
-#include "platform/work_folder.h"
+#include "core/external_tools.h"
+#include "core/file_probe.h"
+#include "core/file_utils.h"
+#include "core/page_ranges.h"
+#include "core/procedure.h"
+#include "core/progress_model.h"
+#include "core/work_folder.h"
 #include "speech/language_voices.h"
 #include "text/document_language.h"
+#include "text/language_guesser.h"
 
 namespace pv {
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "base/run_and_wait.h"
-#include "conversion/chapter_plan.h"
+#include "book/chapter_plan.h"
+#include "book/ocr_cache.h"
 #include "conversion/text_options.h"
-#include "platform/ocr_cache.h"
+#include "core/run_and_wait.h"
 #include "text/spoken_text.h"
 
 class QFile;

@@ -1,13 +1,13 @@
 #include "conversion/document_shaping.h"
 
-#include "base/file_utils.h"
-#include "base/procedure.h"
+#include "book/book_info.h"
 #include "conversion/run_frame.h"
 #include "conversion/text_options.h"
-#include "documents/book_info.h"
-#include "platform/language_guesser.h"
+#include "core/file_utils.h"
+#include "core/procedure.h"
 #include "speech/language_voices.h"
 #include "text/document_language.h"
+#include "text/language_guesser.h"
 
 namespace pv {
 

@@ -4,21 +4,21 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "base/file_utils.h"
-#include "base/path_utils.h"
-#include "base/procedure.h"
+#include "book/book_info.h"
+#include "book/cover_drawing.h"
+#include "book/document_facts.h"
+#include "book/document_identity.h"
 #include "conversion/conversion_run.h"
 #include "conversion/fingerprint.h"
 #include "conversion/result_names.h"
 #include "conversion/run_frame.h"
 #include "conversion/voice_choice.h"
-#include "documents/book_info.h"
-#include "documents/cover_drawing.h"
-#include "documents/document_facts.h"
-#include "documents/document_identity.h"
-#include "documents/document_list.h"
-#include "platform/file_probe.h"
-#include "platform/work_folder.h"
+#include "core/file_probe.h"
+#include "core/file_utils.h"
+#include "core/path_utils.h"
+#include "core/procedure.h"
+#include "core/work_folder.h"
+#include "library/document_list.h"
 
 namespace pv {
 

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <vector>
 
-#include "base/app_error.h"
-#include "base/file_utils.h"
-#include "conversion/peak_limiter.h"
-#include "conversion/speech_to_wav.h"
-#include "platform/content_hash.h"
-#include "platform/loudness_meter.h"
-#include "platform/replacing_file.h"
-#include "speech/even_loudness.h"
+#include "audio/even_loudness.h"
+#include "audio/loudness_meter.h"
+#include "audio/peak_limiter.h"
+#include "conversion/speaking_into_segments.h"
+#include "core/app_error.h"
+#include "core/content_hash.h"
+#include "core/file_utils.h"
+#include "core/replacing_file.h"
 
 namespace pv {
 

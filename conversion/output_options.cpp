@@ -1,9 +1,9 @@
 #include "conversion/output_options.h"
 
-#include "base/contact.h"
-#include "base/procedure.h"
-#include "base/settings_keys.h"
-#include "base/settings_store.h"
+#include "core/contact.h"
+#include "core/procedure.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 
 namespace pv {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-#include "platform/host.h"
+#include "core/host.h"
 
 namespace pv {
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/file_probe.h"
+#include "core/file_probe.h"
 
 namespace pv {
 

@@ -3,18 +3,18 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "base/path_utils.h"
-#include "base/procedure.h"
-#include "conversion/audio_tags.h"
+#include "audio/audio_tags.h"
+#include "audio/track_retag.h"
 #include "conversion/conversion_run.h"
 #include "conversion/output_options.h"
 #include "conversion/result_names.h"
 #include "conversion/run_frame.h"
 #include "conversion/text_options.h"
-#include "conversion/track_retag.h"
-#include "documents/document_list.h"
-#include "documents/library_selection.h"
-#include "platform/file_probe.h"
+#include "core/file_probe.h"
+#include "core/path_utils.h"
+#include "core/procedure.h"
+#include "library/document_list.h"
+#include "library/library_selection.h"
 
 namespace pv {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "base/file_utils.h"
-#include "base/path_utils.h"
-#include "base/progress_model.h"
-#include "base/stop_request.h"
-#include "platform/file_probe.h"
-#include "platform/host.h"
-#include "platform/work_folder.h"
+#include "core/file_probe.h"
+#include "core/file_utils.h"
+#include "core/host.h"
+#include "core/path_utils.h"
+#include "core/progress_model.h"
+#include "core/stop_request.h"
+#include "core/work_folder.h"
 
 namespace pv {
 

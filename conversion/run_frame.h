@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "base/run_and_wait.h"
+#include "core/run_and_wait.h"
 
 namespace pv {
 

@@ -1,14 +1,14 @@
 // Whether a run may start, and what it says before it does.
 #include <QDir>
 
-#include "base/procedure.h"
+#include "book/ocr_cache.h"
 #include "conversion/conversion_run.h"
 #include "conversion/output_options.h"
 #include "conversion/run_frame.h"
-#include "platform/external_tools.h"
-#include "platform/file_probe.h"
-#include "platform/ocr_cache.h"
-#include "platform/work_folder.h"
+#include "core/external_tools.h"
+#include "core/file_probe.h"
+#include "core/procedure.h"
+#include "core/work_folder.h"
 
 namespace pv {
 

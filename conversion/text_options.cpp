@@ -1,8 +1,8 @@
 #include "conversion/text_options.h"
 
-#include "base/procedure.h"
-#include "base/settings_keys.h"
-#include "base/settings_store.h"
+#include "core/procedure.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 
 namespace pv {
 

@@ -5,8 +5,8 @@
 
 #include <QObject>
 
-#include "base/settings_keys.h"
-#include "platform/host.h"
+#include "core/host.h"
+#include "core/settings_keys.h"
 #include "text/spoken_text.h"
 
 namespace pv {

@@ -6,7 +6,7 @@
 #   check-event-loops.sh [SOURCE_ROOT]
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
-allowed='^(app/main_gui\.cpp|app/main_cli\.cpp|platform/event_pump\.(h|cpp)|platform/console_host\.cpp|platform/dialog_host\.cpp)$'
+allowed='^(gui/main_gui\.cpp|cli/main_cli\.cpp|core/event_pump\.(h|cpp)|core/console_host\.cpp|gui/dialog_host\.cpp)$'
 pattern='processEvents|QEventLoop|sendPostedEvents|PumpEvents[[:space:]]*\(|(\.|->|::)exec[[:space:]]*\('
 cd "$top"
 found=0
@@ -15,7 +15,7 @@ while IFS= read -r file; do
     if grep -nE "$pattern" "$file" | sed "s|^|$file:|" >&2; then
         found=1
     fi
-done < <(find app base conversion documents platform session speech text ui \
+done < <(find core book text speech audio library conversion session cli gui helpers \
     -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.inc' \) | sort)
 if [ "$found" -ne 0 ]; then
     echo "check-event-loops: events run inside a handler above (long work belongs on a thread of its own)" >&2

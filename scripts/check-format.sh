@@ -2,9 +2,9 @@
 # Fails when a C++ source is not formatted as .clang-format says. Pass --fix to format in place.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-mapfile -d '' files < <(find "$top/platform" "$top/base" "$top/documents" "$top/speech" \
-    "$top/conversion" "$top/session" "$top/ui" "$top/app" "$top/tests" \
-    -type f \( -name '*.cpp' -o -name '*.h' \) -print0)
+mapfile -d '' files < <(find "$top/core" "$top/book" "$top/text" "$top/speech" "$top/audio" \
+    "$top/library" "$top/conversion" "$top/session" "$top/cli" "$top/gui" "$top/helpers" \
+    "$top/tests" -type f \( -name '*.cpp' -o -name '*.h' \) -print0)
 if [ "${1:-}" = "--fix" ]; then
     clang-format -i "${files[@]}"
 else

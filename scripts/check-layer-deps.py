@@ -10,18 +10,27 @@ path hidden in an included .inc file). Tests may include anything.
 import os
 import sys
 
-# What each layer may include besides itself (see CONTRIBUTING.md).
-BELOW = {
-    "platform": set(),
-    "base": {"platform"},
-    "documents": {"base", "platform"},
-    "speech": {"base", "platform"},
-    "text": {"documents", "base", "platform"},
-    "conversion": {"text", "documents", "speech", "base", "platform"},
-    "session": {"conversion", "text", "documents", "speech", "base", "platform"},
-    "ui": {"session", "conversion", "text", "documents", "speech", "base", "platform"},
-}
-BELOW["app"] = set(BELOW) | {"ui"}
+
+
+def read_layers(source):
+    """Each layer and the layers it may include besides itself, from scripts/layers.txt."""
+    layers = {}
+    with open(os.path.join(source, "scripts", "layers.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, _, below = line.partition(":")
+                layers[name.strip()] = set(below.split())
+    return layers
+
+
+def layer_of(relative, layers):
+    """The layer a source path (relative to the source root) belongs to; None for no layer."""
+    parts = relative.split(os.sep)
+    for depth in (2, 1):
+        name = "/".join(parts[:depth])
+        if len(parts) > depth and name in layers:
+            return name
+    return None
 
 
 def dependencies(depfile):
@@ -48,33 +57,28 @@ def dependencies(depfile):
     return paths
 
 
-def layer_of_object(depfile, build):
-    """The layer an object belongs to: the folder of the build tree it was built in."""
-    parts = os.path.relpath(depfile, build).split(os.sep)
-    return parts[0] if len(parts) > 1 and "CMakeFiles" in parts else None
-
-
 def main():
     build = os.path.realpath(sys.argv[1])
     source = os.path.realpath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(build, ".."))
+    layers = read_layers(source)
     bad, checked = 0, 0
     for folder, _, names in os.walk(build):
         for name in names:
             if not name.endswith(".o.d"):
                 continue
             depfile = os.path.join(folder, name)
-            layer = layer_of_object(depfile, build)
-            if layer not in BELOW:
+            paths = [os.path.realpath(os.path.join(build, p)) for p in dependencies(depfile)]
+            inside = [os.path.relpath(p, source) for p in paths if p.startswith(source + os.sep)]
+            # An object is of the layer of its source file, the first dependency.
+            layer = layer_of(inside[0], layers) if inside and paths[0].startswith(source) else None
+            if layer is None:
                 continue
             checked += 1
-            for path in dependencies(depfile):
-                full = os.path.realpath(os.path.join(build, path))
-                if not full.startswith(source + os.sep):
-                    continue
-                opened = os.path.relpath(full, source).split(os.sep)[0]
-                if opened in BELOW and opened != layer and opened not in BELOW[layer]:
-                    print(f"{os.path.relpath(depfile, build)}: {layer} opened "
-                          f"{os.path.relpath(full, source)}", file=sys.stderr)
+            for relative in inside:
+                opened = layer_of(relative, layers)
+                if opened is not None and opened != layer and opened not in layers[layer]:
+                    print(f"{os.path.relpath(depfile, build)}: {layer} opened {relative}",
+                          file=sys.stderr)
                     bad = 1
     if checked == 0:
         print(f"check-layer-deps: no dependency files below {build}: build first", file=sys.stderr)

@@ -1,27 +1,32 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a project header from a layer above its own or from a
-# sibling layer. The order, bottom to top (layers on one line are siblings and may not include
-# each other):
-#   platform
-#   base
-#   documents speech
-#   text
-#   conversion
-#   session
-#   ui
-#   app
-# The build gives each layer an include root that holds only its own folder and those below, so
-# the compiler refuses most wrong includes; this check refuses what it cannot see, and the ways
-# around the rule: a path with "..", an include through a macro, a folder that is no layer, a
-# link inside a layer. Every C++ file counts (.h .hpp .cpp …), and continued lines are joined.
-# Tests may include anything.
+# Fails when a source file includes a project header from a folder it may not include:
+# scripts/layers.txt names, for each folder that is a layer, the folders it may include (those
+# below it; book, text, speech and audio are siblings and may not include each other).
+# The build gives each layer an include root that holds only its own folder and those it may
+# include, so the compiler refuses most wrong includes; this check refuses what it cannot see,
+# and the ways around the rule: a path with "..", an include through a macro, a folder that is no
+# layer, a link inside a layer. Every C++ file counts (.h .hpp .cpp …), and continued lines are
+# joined. Tests may include anything; check-layer-deps.py judges what the compiler opened.
 #   check-layers.sh [SOURCE_ROOT]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
-declare -A rank=(
-    [platform]=0 [base]=1 [documents]=2 [speech]=2 [text]=3 [conversion]=4 [session]=5 [ui]=6 [app]=7
-)
+declare -A allowed=()
+while IFS=: read -r name below; do
+    [[ -z "$name" || "$name" == \#* ]] && continue
+    allowed[$name]=" $below "
+done <"$root/scripts/layers.txt"
+
+# The layer of a path relative to the root ("helpers/ocr/x.h" is helpers/ocr's); "" for none.
+layer_of() {
+    local two=${1%%/*}/${1#*/}
+    two=${two%%/*}/$(cut -d/ -f2 <<<"$1")
+    if [[ "$1" == */*/* && -n "${allowed[$two]+x}" ]]; then
+        echo "$two"
+    elif [[ -n "${allowed[${1%%/*}]+x}" ]]; then
+        echo "${1%%/*}"
+    fi
+}
 
 bad=0
 complain() {
@@ -41,7 +46,7 @@ includes() {
         }' "$1"
 }
 
-for layer in "${!rank[@]}"; do
+for layer in "${!allowed[@]}"; do
     [ -d "$root/$layer" ] || continue
     while IFS= read -r -d '' link; do
         complain "${link#"$root"/}" "a link inside a layer"
@@ -55,16 +60,16 @@ for layer in "${!rank[@]}"; do
                 \<*) path=${operand#<}; path=${path%%>*}; quoted=0 ;;
                 *) complain "$where" "include through a macro: $operand"; continue ;;
             esac
-            target=${path%%/*}
+            target=$(layer_of "$path")
             if [[ "/$path/" == *"/../"* || "$path" == /* ]]; then
                 complain "$where" "a path that climbs or starts at the root: $path"
                 continue
             fi
-            if [ -z "${rank[$target]+x}" ]; then
+            if [ -z "$target" ]; then
                 [ "$quoted" -eq 1 ] && complain "$where" "\"$path\" names no layer"
                 continue
             fi
-            if [ "$target" != "$layer" ] && [ "${rank[$target]}" -ge "${rank[$layer]}" ]; then
+            if [ "$target" != "$layer" ] && [[ "${allowed[$layer]}" != *" $target "* ]]; then
                 complain "$where" "$layer may not include $target/"
             fi
         done < <(includes "$file")

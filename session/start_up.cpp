@@ -1,11 +1,11 @@
 #include "session/start_up.h"
 
-#include "base/file_utils.h"
-#include "base/procedure.h"
-#include "base/settings_keys.h"
-#include "base/settings_store.h"
-#include "documents/sample_files.h"
-#include "platform/external_tools.h"
+#include "core/external_tools.h"
+#include "core/file_utils.h"
+#include "core/procedure.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
+#include "library/sample_files.h"
 #include "session/session.h"
 
 namespace pv {

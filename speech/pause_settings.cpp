@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "base/procedure.h"
-#include "base/settings_keys.h"
-#include "base/settings_store.h"
+#include "core/procedure.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 
 namespace pv {
 

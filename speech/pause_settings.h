@@ -4,9 +4,9 @@
 #include <QString>
 #include <array>
 
-#include "base/report_location.h"
-#include "base/settings_keys.h"
-#include "platform/host.h"
+#include "core/host.h"
+#include "core/report_location.h"
+#include "core/settings_keys.h"
 
 namespace pv {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "base/procedure.h"
-#include "base/run_state.h"
-#include "base/settings_store.h"
+#include "core/procedure.h"
+#include "core/run_state.h"
+#include "core/settings_store.h"
 
 namespace pv {
 

@@ -3,11 +3,11 @@
 #include <QCollator>
 #include <algorithm>
 
-#include "base/procedure.h"
-#include "base/settings_keys.h"
-#include "base/settings_store.h"
-#include "platform/speech_engine.h"
+#include "core/procedure.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 #include "speech/language_voices.h"
+#include "speech/speech_engine.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <optional>
 
-#include "base/report_location.h"
-#include "platform/host.h"
-#include "platform/speech_engine.h"
+#include "core/host.h"
+#include "core/report_location.h"
+#include "speech/speech_engine.h"
 #include "speech/voice_selection.h"
 
 namespace pv {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/settings_keys.h"
+#include "core/settings_keys.h"
 #include "speech/language_voices.h"
 
 namespace pv {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/speech_engine.h"
+#include "speech/speech_engine.h"
 
 namespace pv {
 

@@ -1,6 +1,6 @@
 #include "text/ascii_speech.h"
 
-#include "platform/speech_engine.h"
+#include "core/speech_marks.h"
 #include "text/spoken_symbols.h"
 
 namespace pv {
@@ -16,29 +16,31 @@ struct Spelling {
 // form. A dash is "--", where Flite makes a phrase break as at a comma, because a comma here
 // could join a run of commas and become a pause.
 constexpr Spelling kSpellings[] = {
-    {u'ß', "ss"},  {u'ẞ', "SS"},  {u'æ', "ae"}, {u'Æ', "AE"}, {u'œ', "oe"}, {u'Œ', "OE"},
-    {u'ø', "o"},   {u'Ø', "O"},   {u'ł', "l"},  {u'Ł', "L"},  {u'đ', "d"},  {u'Đ', "D"},
-    {u'þ', "th"},  {u'Þ', "Th"},  {u'ð', "d"},  {u'Ð', "D"},  {u'ı', "i"},  {u'ħ', "h"},
-    {u'Ħ', "H"},   {u'ŋ', "ng"},  {u'Ŋ', "Ng"}, {u'‘', "'"},  {u'’', "'"},  {u'‚', "'"},
-    {u'‛', "'"},   {u'′', "'"},   {u'‹', "'"},  {u'›', "'"},  {u'“', "\""}, {u'”', "\""},
-    {u'„', "\""},  {u'‟', "\""},  {u'″', "\""}, {u'«', "\""}, {u'»', "\""}, {u'–', " -- "},
-    {u'—', " -- "}, {u'―', " -- "}, {u'−', "-"}, {u'‐', "-"},  {u'‑', "-"},  {u'…', "..."},
-    {u'⁄', "/"},   {u'\u00AD', ""}, {u'\u200B', ""}, {u'\u200C', ""}, {u'\u200D', ""},
-    {u'\uFEFF', ""},
+    {u'ß', "ss"},    {u'ẞ', "SS"},    {u'æ', "ae"},    {u'Æ', "AE"},    {u'œ', "oe"},
+    {u'Œ', "OE"},    {u'ø', "o"},     {u'Ø', "O"},     {u'ł', "l"},     {u'Ł', "L"},
+    {u'đ', "d"},     {u'Đ', "D"},     {u'þ', "th"},    {u'Þ', "Th"},    {u'ð', "d"},
+    {u'Ð', "D"},     {u'ı', "i"},     {u'ħ', "h"},     {u'Ħ', "H"},     {u'ŋ', "ng"},
+    {u'Ŋ', "Ng"},    {u'‘', "'"},     {u'’', "'"},     {u'‚', "'"},     {u'‛', "'"},
+    {u'′', "'"},     {u'‹', "'"},     {u'›', "'"},     {u'“', "\""},    {u'”', "\""},
+    {u'„', "\""},    {u'‟', "\""},    {u'″', "\""},    {u'«', "\""},    {u'»', "\""},
+    {u'–', " -- "},  {u'—', " -- "},  {u'―', " -- "},  {u'−', "-"},     {u'‐', "-"},
+    {u'‑', "-"},     {u'…', "..."},   {u'⁄', "/"},     {u'\u00AD', ""}, {u'\u200B', ""},
+    {u'\u200C', ""}, {u'\u200D', ""}, {u'\uFEFF', ""},
 };
 
 // Greek and Russian letters in Latin letters, lower case, from α and а on.
-constexpr const char* kGreek[] = {"a", "v", "g", "d",  "e", "z", "i", "th", "i", "k", "l", "m", "n",
-                                  "x", "o", "p", "r", "s", "s", "t", "y",  "f", "ch", "ps", "o"};
+constexpr const char* kGreek[] = {"a", "v", "g", "d", "e",  "z",  "i", "th", "i",
+                                  "k", "l", "m", "n", "x",  "o",  "p", "r",  "s",
+                                  "s", "t", "y", "f", "ch", "ps", "o"};
 constexpr const char* kGreekNames[] = {
-    "alpha", "beta", "gamma",   "delta", "epsilon", "zeta", "eta", "theta", "iota",
-    "kappa", "lambda", "mu",    "nu",    "xi",      "omicron", "pi", "rho", "sigma",
-    "sigma", "tau",   "upsilon", "phi",  "chi",     "psi",  "omega"};
-constexpr const char* kCyrillic[] = {"a",  "b", "v",  "g",    "d", "e", "zh", "z",  "i",  "y", "k",
-                                     "l",  "m", "n",  "o",    "p", "r", "s",  "t",  "u",  "f", "kh",
-                                     "ts", "ch", "sh", "shch", "",  "y", "",   "e",  "yu", "ya"};
-constexpr Spelling kMoreCyrillic[] = {{u'ё', "yo"}, {u'і', "i"}, {u'ї', "yi"}, {u'є', "ye"},
-                                      {u'ґ', "g"},  {u'ў', "w"}};
+    "alpha", "beta",   "gamma",   "delta", "epsilon", "zeta",    "eta",  "theta", "iota",
+    "kappa", "lambda", "mu",      "nu",    "xi",      "omicron", "pi",   "rho",   "sigma",
+    "sigma", "tau",    "upsilon", "phi",   "chi",     "psi",     "omega"};
+constexpr const char* kCyrillic[] = {"a",  "b",  "v",  "g",    "d", "e", "zh", "z", "i",  "y", "k",
+                                     "l",  "m",  "n",  "o",    "p", "r", "s",  "t", "u",  "f", "kh",
+                                     "ts", "ch", "sh", "shch", "",  "y", "",   "e", "yu", "ya"};
+constexpr Spelling kMoreCyrillic[] = {{u'ё', "yo"}, {u'і', "i"}, {u'ї', "yi"},
+                                      {u'є', "ye"}, {u'ґ', "g"}, {u'ў', "w"}};
 
 QString capitalised(const char* ascii, bool upper) {
     QString s = QString::fromLatin1(ascii);

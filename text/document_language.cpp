@@ -1,6 +1,6 @@
 #include "text/document_language.h"
 
-#include "platform/language_guesser.h"
+#include "text/language_guesser.h"
 #include "text/language_sample.h"
 
 namespace pv {

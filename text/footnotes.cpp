@@ -8,8 +8,9 @@ namespace {
 
 const QRegularExpression& footnoteStart() {
     // A note begins as a sentence does.
-    static const QRegularExpression start(QStringLiteral("^\\s*([0-9]{1,2}|[*†‡])\\s*[\\p{Lu}\"'«“(]"),
-                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression start(
+        QStringLiteral("^\\s*([0-9]{1,2}|[*†‡])\\s*[\\p{Lu}\"'«“(]"),
+        QRegularExpression::UseUnicodePropertiesOption);
     return start;
 }
 

@@ -55,7 +55,8 @@ HeadingSearch::HeadingSearch(const QStringList& lines, std::function<bool(int)> 
         for (int w = 0; w < spans.size(); ++w) {
             const auto [start, end] = spans[w];
             const bool stop = w > 0 && stopBetween(lines[i], spans[w - 1].second, start);
-            words_.append({HeadingWords(lines[i].mid(start, end - start)).value(0), i, false, stop});
+            words_.append(
+                {HeadingWords(lines[i].mid(start, end - start)).value(0), i, false, stop});
         }
         const QString line = lines[i].trimmed();
         if (words_.size() > lineStarts_.last() && !line.isEmpty() && isHyphen(line.back()) &&
@@ -105,10 +106,9 @@ HeadingSearch::Before HeadingSearch::before(int first) const {
     if (isNumbering(lead)) {
         return Before::Number;
     }
-    const bool labelWord = count >= 2 && lead.size() <= kMostLabelWordLetters &&
-                           std::all_of(lead.cbegin(), lead.cend(), [](QChar c) {
-                               return c.isLetter();
-                           });
+    const bool labelWord =
+        count >= 2 && lead.size() <= kMostLabelWordLetters &&
+        std::all_of(lead.cbegin(), lead.cend(), [](QChar c) { return c.isLetter(); });
     return labelWord ? Before::Label : Before::Words;
 }
 

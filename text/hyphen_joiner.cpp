@@ -1,6 +1,6 @@
 #include "text/hyphen_joiner.h"
 
-#include "platform/spelling_dictionary.h"
+#include "text/spelling_dictionary.h"
 
 namespace pv {
 

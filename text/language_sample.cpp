@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QIODevice>
 
-#include "documents/escape_decoder.h"
+#include "core/escape_decoder.h"
 #include "text/contents_pages.h"
 
 namespace pv {

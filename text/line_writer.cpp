@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
-#include "base/app_error.h"
-#include "platform/speech_engine.h"
+#include "core/app_error.h"
+#include "core/speech_marks.h"
 #include "text/hyphen_joiner.h"
 
 namespace pv {
@@ -14,12 +14,10 @@ constexpr char16_t kSoftHyphen = 0x00AD;
 
 // "pre- and post-war": a hyphen before these words is no split.
 bool isConjunction(const QString& word) {
-    static const QStringList words = {QStringLiteral("and"), QStringLiteral("or"),
-                                      QStringLiteral("und"), QStringLiteral("oder"),
-                                      QStringLiteral("et"),  QStringLiteral("ou"),
-                                      QStringLiteral("y"),   QStringLiteral("o"),
-                                      QStringLiteral("e"),   QStringLiteral("и"),
-                                      QStringLiteral("или"), QStringLiteral("bis")};
+    static const QStringList words = {
+        QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("und"), QStringLiteral("oder"),
+        QStringLiteral("et"),  QStringLiteral("ou"), QStringLiteral("y"),   QStringLiteral("o"),
+        QStringLiteral("e"),   QStringLiteral("и"),  QStringLiteral("или"), QStringLiteral("bis")};
     return words.contains(word.toLower());
 }
 

@@ -1,8 +1,8 @@
 #include "text/page_reader.h"
 
-#include "base/app_error.h"
-#include "documents/escape_decoder.h"
-#include "platform/speech_engine.h"
+#include "core/app_error.h"
+#include "core/escape_decoder.h"
+#include "core/speech_marks.h"
 
 namespace pv {
 
@@ -30,9 +30,9 @@ QString PageReader::Tidy(const QString& raw) {
     while (!line.isEmpty() && line.back().isSpace()) {
         line.chop(1);
     }
-    const bool softEnd =
-        !line.isEmpty() && (line.back() == kSoftHyphen || line.back() == kNotSign) &&
-        line.size() >= 2 && line[line.size() - 2].isLetter();
+    const bool softEnd = !line.isEmpty() &&
+                         (line.back() == kSoftHyphen || line.back() == kNotSign) &&
+                         line.size() >= 2 && line[line.size() - 2].isLetter();
     if (softEnd) {
         line.chop(1);
     }

@@ -14,9 +14,34 @@ constexpr std::array<const char*, kLanguages> kLanguageCodes = {"en", "de", "fr"
 // to the engine: where it reads a symbol well these are its own words; where it says nothing
 // (≤ in French, ° in Russian, < and > everywhere) or something odd, these fill in.
 enum Symbol {
-    kPercent, kPerMille, kDollar, kEuro, kPound, kYen, kPlus, kEquals, kLess, kGreater,
-    kLessOrEqual, kGreaterOrEqual, kNotEqual, kPlusMinus, kTimes, kDividedBy, kDegrees,
-    kCelsius, kFahrenheit, kAt, kAnd, kNumber, kHash, kSection, kSlash, kTo, kDot, kArrow,
+    kPercent,
+    kPerMille,
+    kDollar,
+    kEuro,
+    kPound,
+    kYen,
+    kPlus,
+    kEquals,
+    kLess,
+    kGreater,
+    kLessOrEqual,
+    kGreaterOrEqual,
+    kNotEqual,
+    kPlusMinus,
+    kTimes,
+    kDividedBy,
+    kDegrees,
+    kCelsius,
+    kFahrenheit,
+    kAt,
+    kAnd,
+    kNumber,
+    kHash,
+    kSection,
+    kSlash,
+    kTo,
+    kDot,
+    kArrow,
     kSymbolCount
 };
 using Words = std::array<const char*, kLanguages>;
@@ -61,11 +86,11 @@ struct CharacterSymbol {
     Symbol symbol;
 };
 constexpr CharacterSymbol kCharacters[] = {
-    {u'%', kPercent}, {u'‰', kPerMille},  {u'+', kPlus},        {u'=', kEquals},
-    {u'<', kLess},    {u'>', kGreater},   {u'≤', kLessOrEqual}, {u'≥', kGreaterOrEqual},
-    {u'≠', kNotEqual}, {u'±', kPlusMinus}, {u'×', kTimes},      {u'÷', kDividedBy},
-    {u'°', kDegrees}, {u'@', kAt},        {u'&', kAnd},         {u'§', kSection},
-    {u'/', kSlash},   {u'$', kDollar},    {u'€', kEuro},        {u'£', kPound},
+    {u'%', kPercent},  {u'‰', kPerMille},  {u'+', kPlus},        {u'=', kEquals},
+    {u'<', kLess},     {u'>', kGreater},   {u'≤', kLessOrEqual}, {u'≥', kGreaterOrEqual},
+    {u'≠', kNotEqual}, {u'±', kPlusMinus}, {u'×', kTimes},       {u'÷', kDividedBy},
+    {u'°', kDegrees},  {u'@', kAt},        {u'&', kAnd},         {u'§', kSection},
+    {u'/', kSlash},    {u'$', kDollar},    {u'€', kEuro},        {u'£', kPound},
     {u'¥', kYen},
 };
 
@@ -110,9 +135,9 @@ QString SpokenSymbols::say(const QString& input) const {
 // "https://www.example.org/distrib/list" → "www dot example dot org slash distrib slash list";
 // "user@lists.example.org" → "user at lists dot example dot org". The scheme is not said.
 QString SpokenSymbols::addresses(const QString& line) const {
-    static const QRegularExpression address(QStringLiteral(
-        R"((?:\b(?:https?|ftp)://|\bwww\.)[^\s<>"]+[^\s<>".,;:!?)\]]|)"
-        R"(\b[\w.+-]+@[\w-]+(?:\.[\w-]+)+\b)"));
+    static const QRegularExpression address(
+        QStringLiteral(R"((?:\b(?:https?|ftp)://|\bwww\.)[^\s<>"]+[^\s<>".,;:!?)\]]|)"
+                       R"(\b[\w.+-]+@[\w-]+(?:\.[\w-]+)+\b)"));
     if (!line.contains(u'@') && !line.contains(u'.')) {
         return line;
     }
@@ -146,8 +171,7 @@ QString SpokenSymbols::addresses(const QString& line) const {
 
 // "$5" and "5 $" → "5 dollars": the amount first, as it is said.
 QString SpokenSymbols::currencies(const QString& line) const {
-    static const QRegularExpression before(
-        QStringLiteral("([$€£¥])\\s?(\\d+(?:[.,]\\d+)*)"));
+    static const QRegularExpression before(QStringLiteral("([$€£¥])\\s?(\\d+(?:[.,]\\d+)*)"));
     QString out = line;
     for (auto m = before.match(out); m.hasMatch(); m = before.match(out, m.capturedStart() + 1)) {
         const QChar sign = m.captured(1)[0];
@@ -219,7 +243,8 @@ QString SpokenSymbols::operators(const QString& line) const {
 QString JoinDigitGroups(const QString& line) {
     static const QRegularExpression group(
         QStringLiteral("(?<=\\d)[\\x{00A0}\\x{2009}\\x{202F}\\x{2007}](?=\\d{3}(?!\\d))"));
-    if (!line.contains(QRegularExpression(QStringLiteral("[\\x{00A0}\\x{2009}\\x{202F}\\x{2007}]")))) {
+    if (!line.contains(
+            QRegularExpression(QStringLiteral("[\\x{00A0}\\x{2009}\\x{202F}\\x{2007}]")))) {
         return line;
     }
     QString out = line;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/spelling_dictionary.h"
 #include "text/contents_pages.h"
 #include "text/footnotes.h"
 #include "text/heading_search.h"
@@ -14,6 +13,7 @@
 #include "text/line_writer.h"
 #include "text/page_furniture.h"
 #include "text/page_reader.h"
+#include "text/spelling_dictionary.h"
 
 namespace pv {
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "base/app_error.h"
-#include "base/file_utils.h"
-#include "base/path_utils.h"
-#include "base/procedure.h"
-#include "base/settings_keys.h"
-#include "base/settings_store.h"
+#include "core/app_error.h"
+#include "core/file_utils.h"
+#include "core/path_utils.h"
+#include "core/procedure.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 #include "text/letter_case.h"
 
 namespace pv {

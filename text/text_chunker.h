@@ -3,7 +3,7 @@
 #include <QIODevice>
 #include <QString>
 
-#include "platform/host.h"
+#include "core/host.h"
 #include "text/spoken_symbols.h"
 
 namespace pv {

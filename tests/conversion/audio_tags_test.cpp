@@ -1,4 +1,4 @@
-#include "conversion/audio_tags.h"
+#include "audio/audio_tags.h"
 
 #include <taglib/chapterframe.h>
 #include <taglib/id3v2tag.h>
@@ -9,13 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "conversion/mp3_encoding.h"
-#include "conversion/speech_to_wav.h"
-#include "platform/content_hash.h"
+#include "audio/mp3_encoding.h"
+#include "conversion/speaking_into_segments.h"
+#include "core/content_hash.h"
 #include "support/audio.h"
+#include "support/engine_test.h"
 #include "support/lame_tool.h"
 #include "support/mp3_length.h"
-#include "support/scratch.h"
 #include "support/scripted_host.h"
 #include "support/speaking.h"
 
@@ -26,7 +26,7 @@ QByteArray bytesOf(const TagLib::ByteVector& bytes) {
     return {bytes.data(), static_cast<qsizetype>(bytes.size())};
 }
 
-class AudioTagsTest : public test::ScratchTest {
+class AudioTagsTest : public test::EngineTest {
   protected:
     // Two real encoded segments of speech.
     QStringList segments() {

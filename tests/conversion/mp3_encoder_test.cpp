@@ -1,4 +1,4 @@
-#include "platform/mp3_encoder.h"
+#include "audio/mp3_encoder.h"
 
 #include <QDir>
 #include <algorithm>
@@ -6,13 +6,13 @@
 #include <thread>
 #include <vector>
 
-#include "conversion/mp3_encoding.h"
-#include "conversion/segment_encoder.h"
-#include "conversion/speech_to_wav.h"
+#include "audio/mp3_encoding.h"
+#include "audio/segment_encoder.h"
+#include "conversion/speaking_into_segments.h"
 #include "support/audio.h"
+#include "support/engine_test.h"
 #include "support/lame_tool.h"
 #include "support/mp3_length.h"
-#include "support/scratch.h"
 #include "support/scripted_host.h"
 #include "support/speaking.h"
 #include "support/wav_file_writer.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr int kRate = 22050;
 constexpr int kFrame = 576;
 
-class InProcessMp3Test : public test::ScratchTest {
+class InProcessMp3Test : public test::EngineTest {
   protected:
     // Real speech from the program's engine, repeated to `count` samples.
     std::vector<short> speech(qint64 count) {

@@ -1,15 +1,15 @@
-#include "conversion/mp3_encoding.h"
+#include "audio/mp3_encoding.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "base/app_error.h"
-#include "base/path_utils.h"
-#include "base/progress_model.h"
-#include "conversion/speech_to_wav.h"
+#include "conversion/speaking_into_segments.h"
+#include "core/app_error.h"
+#include "core/path_utils.h"
+#include "core/progress_model.h"
 #include "support/audio.h"
+#include "support/engine_test.h"
 #include "support/lame_tool.h"
-#include "support/scratch.h"
 #include "support/scripted_host.h"
 #include "support/speaking.h"
 #include "text/text_chunker.h"
@@ -17,7 +17,7 @@
 namespace pv {
 namespace {
 
-class Mp3Test : public test::ScratchTest {
+class Mp3Test : public test::EngineTest {
   protected:
     test::ScriptedHost host;
 };

@@ -2,8 +2,8 @@
 
 #include <QSettings>
 
-#include "base/settings_keys.h"
-#include "base/settings_store.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
 

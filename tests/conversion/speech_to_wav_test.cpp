@@ -1,10 +1,10 @@
-#include "conversion/speech_to_wav.h"
+#include "conversion/speaking_into_segments.h"
 
 #include <QFile>
 #include <atomic>
 
 #include "support/audio.h"
-#include "support/scratch.h"
+#include "support/engine_test.h"
 #include "support/scripted_host.h"
 #include "support/speaking.h"
 #include "text/text_chunker.h"
@@ -12,7 +12,7 @@
 namespace pv {
 namespace {
 
-class SaveToWavTest : public test::ScratchTest {
+class SaveToWavTest : public test::EngineTest {
   protected:
     test::Audio speak(const QString& text, const SpeakSettings& settings = {}) {
         const QString piece = writeFile(QStringLiteral("piece.txt"), text.toUtf8());

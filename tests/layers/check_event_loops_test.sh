@@ -13,12 +13,12 @@ while IFS='|' read -r file line; do
     printf '%s\n' "$line" >>"$scratch/tree/$file"
     bash "$check" "$scratch/tree" 2>/dev/null && fail "$file passed with: $line"
 done <<'PLANTS'
-ui/main_window.cpp|void f() { QCoreApplication::processEvents(); }
-ui/document_list_view.cpp|void f() { QApplication::processEvents(QEventLoop::AllEvents, 5); }
+gui/main_window.cpp|void f() { QCoreApplication::processEvents(); }
+gui/document_list_view.cpp|void f() { QApplication::processEvents(QEventLoop::AllEvents, 5); }
 conversion/run_frame.cpp|void f() { QEventLoop loop; loop.exec(); }
-documents/readability_check.cpp|void f() { PumpEvents(); }
-documents/selection_preview.cpp|void f(QDialog& d) { d.exec(); }
-ui/pause_window.cpp|void f(QDialog* d) { d->exec(); }
-base/file_utils.cpp|void f() { QCoreApplication::sendPostedEvents(); }
+library/readability_check.cpp|void f() { PumpEvents(); }
+library/selection_preview.cpp|void f(QDialog& d) { d.exec(); }
+gui/pause_window.cpp|void f(QDialog* d) { d->exec(); }
+core/file_utils.cpp|void f() { QCoreApplication::sendPostedEvents(); }
 PLANTS
 echo "check_event_loops_test: every planted loop was refused"

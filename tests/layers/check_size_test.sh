@@ -19,7 +19,7 @@ function_of() {  # NAME LINES: a function whose body has LINES lines
 fresh_tree
 bash "$check" "$scratch/tree" >/dev/null || fail "the copied tree does not pass"
 
-planted=$scratch/tree/base/planted.cpp
+planted=$scratch/tree/core/planted.cpp
 seq 401 | sed 's/^/\/\/ line /' >"$planted"
 bash "$check" "$scratch/tree" 2>/dev/null && fail "a file of 401 lines passed"
 

@@ -10,7 +10,8 @@ fail() {
 fresh_tree() {
     rm -rf "$scratch/tree"
     mkdir -p "$scratch/tree"
-    for folder in platform base documents speech text conversion session ui app; do
+    mkdir -p "$scratch/tree/scripts" && cp "$root/scripts/layers.txt" "$scratch/tree/scripts/"
+    for folder in core book text speech audio library conversion session cli gui helpers; do
         cp -r "$root/$folder" "$scratch/tree/"
     done
 }

@@ -4,20 +4,20 @@
 #include <QSettings>
 #include <cstdlib>
 
-#include "base/settings_keys.h"
-#include "base/settings_store.h"
-#include "documents/scrambler.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
+#include "library/scrambler.h"
 #include "session/session.h"
-#include "support/scratch.h"
 #include "support/scripted_host.h"
+#include "support/session_test.h"
 
 namespace pv {
 namespace {
 
-class StartupTest : public test::ScratchTest {
+class StartupTest : public test::SessionTest {
   protected:
     void SetUp() override {
-        ScratchTest::SetUp();
+        SessionTest::SetUp();
         programFolder = makeFolder(QStringLiteral("app"));
     }
     // Starts the program against what the settings file holds now, as a new process would.

@@ -1,6 +1,6 @@
 #include "speech/pause_settings.h"
 
-#include "base/settings_keys.h"
+#include "core/settings_keys.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
 

@@ -2,9 +2,9 @@
 
 #include <QSettings>
 
-#include "base/run_state.h"
-#include "base/settings_keys.h"
-#include "base/settings_store.h"
+#include "core/run_state.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
 

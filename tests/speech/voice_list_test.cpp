@@ -4,15 +4,15 @@
 
 #include <QSettings>
 
-#include "base/settings_keys.h"
-#include "platform/speech_engine.h"
-#include "support/scratch.h"
+#include "core/settings_keys.h"
+#include "speech/speech_engine.h"
+#include "support/engine_test.h"
 #include "support/scripted_host.h"
 
 namespace pv {
 namespace {
 
-class VoiceListTest : public test::ScratchTest {
+class VoiceListTest : public test::EngineTest {
   protected:
     // Position of a voice in the list as the user sees it (Automatic first).
     int itemOf(const VoiceList& voices, const char* key) {

@@ -1,7 +1,7 @@
 #include "support/lame_tool.h"
 
-#include "base/path_utils.h"
-#include "platform/external_tools.h"
+#include "core/external_tools.h"
+#include "core/path_utils.h"
 
 namespace pv::test {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "base/run_and_wait.h"
+#include "core/run_and_wait.h"
 
 namespace pv::test {
 

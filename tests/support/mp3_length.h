@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "conversion/mp3_frames.h"
+#include "audio/mp3_frames.h"
 
 namespace pv::test {
 

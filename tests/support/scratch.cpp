@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <QSettings>
 
-#include "base/settings_store.h"
-#include "platform/private_temp_folder.h"
+#include "core/private_temp_folder.h"
+#include "core/settings_store.h"
 
 namespace pv::test {
 
@@ -128,18 +128,6 @@ QString ScratchTest::workFile(const QString& name) const {
 
 QStringList ScratchTest::leftInTemp() const {
     return QDir(tempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-SpeechEngine& ScratchTest::engine() {
-    if (!engine_) {
-        engine_ = std::make_unique<SpeechEngine>();
-    }
-    return *engine_;
-}
-
-std::unique_ptr<Session> ScratchTest::newSession(Host& host) {
-    return std::make_unique<Session>(store(), host, engine(),
-                                     AppPaths{makeFolder(QStringLiteral("app")), tempFolder()});
 }
 
 QString SourceDir() {

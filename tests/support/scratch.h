@@ -10,9 +10,7 @@
 
 #include <optional>
 
-#include "base/settings_store.h"
-#include "platform/speech_engine.h"
-#include "session/session.h"
+#include "core/settings_store.h"
 
 namespace pv {
 class SettingsStore;
@@ -70,15 +68,10 @@ class ScratchTest : public ::testing::Test {
     }
     // A DjVu document at `relative`, one page per entry (see MakeDjvu).
     QString makeDocument(const QString& relative, const QStringList& pages) const;
-    // The test's own speech engine, made on first use.
-    SpeechEngine& engine();
-    // A session over this test's store, engine and folders, with `host` in front.
-    std::unique_ptr<Session> newSession(Host& host);
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<SpeechEngine> engine_;
     QList<std::pair<QByteArray, std::optional<QByteArray>>> savedEnvironment_;
 };
 

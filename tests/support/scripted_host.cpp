@@ -1,6 +1,6 @@
 #include "support/scripted_host.h"
 
-#include "platform/event_pump.h"
+#include "core/event_pump.h"
 
 namespace pv::test {
 

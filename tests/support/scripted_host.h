@@ -4,7 +4,7 @@
 #include <deque>
 #include <functional>
 
-#include "platform/host.h"
+#include "core/host.h"
 
 namespace pv::test {
 

@@ -1,7 +1,7 @@
 #include "support/speaking.h"
 
-#include "base/procedure.h"
-#include "conversion/speech_to_wav.h"
+#include "conversion/speaking_into_segments.h"
+#include "core/procedure.h"
 #include "support/wav_file_writer.h"
 
 namespace pv::test {

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "platform/host.h"
-#include "platform/speech_engine.h"
+#include "core/host.h"
+#include "speech/speech_engine.h"
 
 namespace pv {
 class StopRequest;

@@ -3,7 +3,7 @@
 #include <QtEndian>
 #include <array>
 
-#include "base/app_error.h"
+#include "core/app_error.h"
 
 namespace pv::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/speech_engine.h"
+#include "core/speech_marks.h"
 
 namespace pv {
 namespace {

@@ -1,7 +1,7 @@
 #include "text/hyphen_joiner.h"
 
-#include "platform/spelling_dictionary.h"
 #include "support/scratch.h"
+#include "text/spelling_dictionary.h"
 
 namespace pv {
 namespace {

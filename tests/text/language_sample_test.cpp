@@ -3,9 +3,9 @@
 #include <QBuffer>
 #include <QRegularExpression>
 
-#include "platform/language_guesser.h"
 #include "support/scratch.h"
 #include "text/document_language.h"
+#include "text/language_guesser.h"
 
 namespace pv {
 namespace {

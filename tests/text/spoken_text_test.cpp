@@ -7,10 +7,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "documents/text_extraction.h"
-#include "platform/speech_engine.h"
+#include "core/speech_marks.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
+#include "support/text_layer.h"
 
 namespace pv {
 namespace {
@@ -42,7 +42,7 @@ class ShapeTest : public test::ScratchTest {
     QStringList shape(const QString& document, const TextShaping& shaping) {
         const QString extracted = path(QStringLiteral("extracted.txt"));
         const QString shaped = path(QStringLiteral("shaped.txt"));
-        EXPECT_EQ(ExtractText(host, document, extracted, {}).exitCode, 0);
+        EXPECT_TRUE(test::ExtractTextLayer(document, extracted));
         ShapeSpokenText(extracted, shaped, shaping);
         QString text = QString::fromUtf8(readFile(QStringLiteral("shaped.txt")));
         if (text.endsWith(u'\n')) {

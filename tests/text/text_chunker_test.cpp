@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "base/settings_keys.h"
-#include "documents/escape_decoder.h"
+#include "core/escape_decoder.h"
+#include "core/settings_keys.h"
 #include "support/scratch.h"
 #include "support/scripted_host.h"
 

@@ -1,0 +1,20 @@
+#include "core/procedure.h"
+
+#include "core/contact.h"
+
+namespace pv {
+
+QString ErrorReportText(const QString& description, const QString& location, int line) {
+    return description + QStringLiteral("\r\n") + location + QStringLiteral("at line ") +
+           QString::number(line) + QStringLiteral("\r\r") +
+           QStringLiteral("Please email screenshot of this message to ") +
+           QString::fromLatin1(kSupportEmail);
+}
+
+void Procedure::report(const QString& description, bool mayPass) {
+    lastFailure_ = description;
+    lastMayPass_ = mayPass;
+    host_.errorBox(description, ErrorReportText(description, LocationText(location_), line_));
+}
+
+}  // namespace pv
