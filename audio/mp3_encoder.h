@@ -4,14 +4,16 @@
 #include <QString>
 #include <stdexcept>
 
+#include "core/app_error.h"
+
 struct lame_global_struct;
 
 namespace pv {
 
 // The encoding library refused its settings or the samples.
-class Mp3Error : public std::runtime_error {
+class Mp3Error : public AppError {
   public:
-    explicit Mp3Error(const QString& description) : std::runtime_error(description.toStdString()) {}
+    explicit Mp3Error(const QString& description) : AppError(Failure::passing(description)) {}
 };
 
 // 16-bit mono samples into MP3 in this process, set up as the program runs the lame tool

@@ -66,7 +66,7 @@ AudioMaking::AudioMaking(RunFrame& frame, SpeechEngine& engine, const AudioSetti
       calibration_({settings.volume, LimiterCeiling(), kSampleRate},
                    KeptAudio::Folder(OcrCache::UserCacheFolder())) {}
 
-QString AudioMaking::cut(const QList<SpokenPart>& parts, QList<Piece>& pieces) {
+Outcome AudioMaking::cut(const QList<SpokenPart>& parts, QList<Piece>& pieces) {
     Procedure& proc = *frame_.proc;
     for (const SpokenPart& part : parts) {
         int count = 1;
@@ -76,10 +76,10 @@ QString AudioMaking::cut(const QList<SpokenPart>& parts, QList<Piece>& pieces) {
                                   SymbolsFor(part.voice), &failure);
         });
         if (!cut) {
-            failure = proc.lastFailure();
+            return proc.lastFailure();
         }
         if (!failure.isEmpty()) {
-            return failure;
+            return Failure::passing(failure);
         }
         SpeakSettings voice;
         voice.voice = part.voice.voice.key();
@@ -97,7 +97,7 @@ QString AudioMaking::cut(const QList<SpokenPart>& parts, QList<Piece>& pieces) {
             pieces.append({PieceFileName(part.text, p), voice, gain});
         }
     }
-    return QString();
+    return Succeeded();
 }
 
 double AudioMaking::evenGain(const SpeakSettings& voice, const QString& pieceFile) {
@@ -105,7 +105,7 @@ double AudioMaking::evenGain(const SpeakSettings& voice, const QString& pieceFil
                                 frame_.temp(QStringLiteral("loudness.txt")), &frame_.stop);
 }
 
-QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, KeptAudio* kept,
+Outcome AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, KeptAudio* kept,
                            QList<EncodedSegment>& segments) {
     SegmentEncoder encoder(frame_.jobs, kSampleRate);
     clock.restartSpeaking();
@@ -155,8 +155,8 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, Kept
     // A segment that failed to encode ends the document: its audio could never be whole.
     segmenting.failed = [&encoder] { return encoder.failed(); };
 
-    QString failure;
-    for (piece = 1; piece <= pieces.size() && failure.isEmpty(); ++piece) {
+    Outcome spoken = Succeeded();
+    for (piece = 1; piece <= pieces.size() && spoken; ++piece) {
         bytesBefore += piece > 1 ? pieceBytes[piece - 2] : 0;
         const SegmentLedger::ResumePoint from = ledger.resumePoint(piece, pieceBytes[piece - 1]);
         if (from.whole) {
@@ -165,43 +165,47 @@ QString AudioMaking::speak(const QList<Piece>& pieces, ChapterClock& clock, Kept
         }
         segmenting.startByte = from.byte;
         segmenting.firstIndex = from.index;
-        failure = speakPiece(pieces[piece - 1], segmenting, encoder);
+        spoken = speakPiece(pieces[piece - 1], segmenting, encoder);
     }
-    if (failure.isEmpty()) {
+    if (spoken) {
         waitForEncoders(encoder);
         collect();
-        failure = encoder.failure();
+        if (const QString failure = encoder.failure(); !failure.isEmpty()) {
+            spoken = Failure::passing(failure);
+        }
     }
     segments = ledger.segments();
-    return failure;
+    return spoken;
 }
 
-QString AudioMaking::speakPiece(const Piece& spoken, Segmenting& segmenting,
+Outcome AudioMaking::speakPiece(const Piece& spoken, Segmenting& segmenting,
                                 const SegmentEncoder& encoder) {
     std::optional<PeakLimiter> limiter;
     if (spoken.gain >= 0) {
         limiter.emplace(spoken.gain, LimiterCeiling(), kSampleRate);
     }
     segmenting.limiter = limiter ? &*limiter : nullptr;
-    QString failure;
+    Outcome said = Succeeded();
     Procedure& proc = *frame_.proc;
     const bool done = proc.step([&] {
         frame_.advance();
         frame_.pump();
-        failure = SpeakToSegments(frame_.host, engine_, spoken.text, spoken.voice, segmenting,
-                                  &frame_.stop);
+        said = SpeakToSegments(frame_.host, engine_, spoken.text, spoken.voice, segmenting,
+                               &frame_.stop);
         DeleteFileQuietly(spoken.text);
-        if (failure.isEmpty()) {
+        if (said) {
             frame_.advance();
             frame_.pump();
-            failure = encoder.failure();
+            if (const QString failure = encoder.failure(); !failure.isEmpty()) {
+                said = Failure::passing(failure);
+            }
         }
     });
     segmenting.limiter = nullptr;
-    if (!done && failure.isEmpty()) {
-        failure = proc.lastFailure();
+    if (!done && said) {
+        return proc.lastFailure();
     }
-    return failure;
+    return said;
 }
 
 void AudioMaking::waitForEncoders(SegmentEncoder& encoder) {
@@ -223,7 +227,7 @@ void AudioMaking::waitForEncoders(SegmentEncoder& encoder) {
     }
 }
 
-QString AudioMaking::publish(ResultTarget& result, const QList<EncodedSegment>& segments,
+Outcome AudioMaking::publish(ResultTarget& result, const QList<EncodedSegment>& segments,
                              bool long_, AudioTags& tags, ChapterClock& clock) {
     // Every result is put in place whole, under a temporary name first.
     const auto publish = [&] {
@@ -261,17 +265,19 @@ QString AudioMaking::publish(ResultTarget& result, const QList<EncodedSegment>& 
         publish();
     })
                                  : proc.step(publish);
-    return published ? QString() : proc.lastFailure();
+    if (!published) {
+        return proc.lastFailure();
+    }
+    return Succeeded();
 }
 
-QString AudioMaking::make(ResultTarget& result, const QList<SpokenPart>& parts, AudioTags& tags,
+Outcome AudioMaking::make(ResultTarget& result, const QList<SpokenPart>& parts, AudioTags& tags,
                           ChapterClock& clock) {
-    failureMayPass_ = true;
     QList<Piece> pieces;
-    QString failure = cut(parts, pieces);
+    Outcome made = cut(parts, pieces);
     // What is finished is kept for the next run until the result is made.
     std::optional<KeptAudio> kept;
-    if (failure.isEmpty() && !tags.fingerprint.isEmpty()) {
+    if (made && !tags.fingerprint.isEmpty()) {
         QStringList files;
         QList<double> gains;
         for (const Piece& piece : pieces) {
@@ -281,23 +287,24 @@ QString AudioMaking::make(ResultTarget& result, const QList<SpokenPart>& parts, 
         kept.emplace(OcrCache::UserCacheFolder(), tags.fingerprint, KeptAudio::KeyOf(files, gains));
     }
     QList<EncodedSegment> segments;  // in the order they are joined
-    if (failure.isEmpty()) {
+    if (made) {
         frame_.progress.setPhase(QStringLiteral("speaking"));
-        failure = speak(pieces, clock, kept ? &*kept : nullptr, segments);
+        made = speak(pieces, clock, kept ? &*kept : nullptr, segments);
     }
-    if (!failure.isEmpty()) {
-        return failure;  // the work folder goes with the segments made so far
+    if (!made) {
+        // The work folder goes with the segments made so far. The text is ready: what fails
+        // now is the machine's (a full disk, a stalled or killed tool), not the document's.
+        return Failure::passing(made.failure().words);
     }
     frame_.advance();
     frame_.progress.setPhase(QStringLiteral("writing the MP3 file"));
-    failure = publish(result, segments, pieces.size() > 1, tags, clock);
     // A result that cannot be written for a reason that stays (no permission, a name too long)
-    // is no failure that passes; what fails while speaking or encoding may be.
-    failureMayPass_ = failure.isEmpty() || frame_.proc->lastFailureMayPass();
-    if (failure.isEmpty() && kept) {
+    // is no failure that passes.
+    made = publish(result, segments, pieces.size() > 1, tags, clock);
+    if (made && kept) {
         kept->done();
     }
-    return failure;
+    return made;
 }
 
 }  // namespace pv

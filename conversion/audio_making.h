@@ -7,6 +7,7 @@
 #include "audio/chapter_clock.h"
 #include "conversion/loudness_calibration.h"
 #include "conversion/result_names.h"
+#include "core/failure.h"
 #include "speech/speech_engine.h"
 #include "speech/voice_selection.h"
 #include "text/text_chunker.h"
@@ -42,13 +43,12 @@ class AudioMaking {
   public:
     AudioMaking(RunFrame& frame, SpeechEngine& engine, const AudioSettings& settings);
 
-    // "" when `result` was made; else why not. Cut pieces are deleted as they are spoken. The
-    // audio of a result with a fingerprint is kept as it is finished, so a run ended before the
-    // result is made leaves it to the next (see KeptAudio).
-    QString make(ResultTarget& result, const QList<SpokenPart>& parts, AudioTags& tags,
+    // Makes `result`. Cut pieces are deleted as they are spoken. The audio of a result with a
+    // fingerprint is kept as it is finished, so a run ended before the result is made leaves it
+    // to the next (see KeptAudio). What fails while cutting, speaking or encoding may pass when
+    // tried again; what fails while writing the result says for itself.
+    Outcome make(ResultTarget& result, const QList<SpokenPart>& parts, AudioTags& tags,
                  ChapterClock& clock);
-    // Whether the last failure of make() may pass when tried again.
-    bool failureMayPass() const { return failureMayPass_; }
 
   private:
     struct Piece {
@@ -59,23 +59,22 @@ class AudioMaking {
     // The gain that brings `voice` to the loudness asked for, measured on `pieceFile` when the
     // voice and speed are new to the run.
     double evenGain(const SpeakSettings& voice, const QString& pieceFile);
-    // Every part cut into pieces; "" or why not.
-    QString cut(const QList<SpokenPart>& parts, QList<Piece>& pieces);
+    // Every part cut into pieces.
+    Outcome cut(const QList<SpokenPart>& parts, QList<Piece>& pieces);
     // Speaks and encodes every piece, past what `kept` holds of it, keeping what is finished; the
     // MP3 segments in the order they are joined.
-    QString speak(const QList<Piece>& pieces, ChapterClock& clock, KeptAudio* kept,
+    Outcome speak(const QList<Piece>& pieces, ChapterClock& clock, KeptAudio* kept,
                   QList<EncodedSegment>& segments);
-    QString speakPiece(const Piece& spoken, Segmenting& segmenting, const SegmentEncoder& encoder);
+    Outcome speakPiece(const Piece& spoken, Segmenting& segmenting, const SegmentEncoder& encoder);
     // Waits, pumping, until every segment is encoded, with the usual waiting counter.
     void waitForEncoders(SegmentEncoder& encoder);
-    QString publish(ResultTarget& result, const QList<EncodedSegment>& segments, bool long_,
+    Outcome publish(ResultTarget& result, const QList<EncodedSegment>& segments, bool long_,
                     AudioTags& tags, ChapterClock& clock);
 
     RunFrame& frame_;
     SpeechEngine& engine_;
     AudioSettings settings_;
     LoudnessCalibration calibration_;
-    bool failureMayPass_ = true;
 };
 
 }  // namespace pv

@@ -61,9 +61,9 @@ ConversionRun::ConversionRun(const ConversionInputs& inputs, const ConversionCon
 
 ConversionRun::~ConversionRun() = default;
 
-void ConversionRun::notProduced(const QString& what, const QString& why, bool mayPass) {
-    outcome_.notProduced.append(what + QStringLiteral(" (") + why + u')');
-    if (mayPass) {
+void ConversionRun::notProduced(const QString& what, const Failure& why) {
+    outcome_.notProduced.append(what + QStringLiteral(" (") + why.words + u')');
+    if (why.mayPass()) {
         outcome_.passing.insert(what);
     }
 }
@@ -154,7 +154,7 @@ bool ConversionRun::beginDocument(int row, const QString& document, bool repaint
     });
     // A document that went away before its turn is skipped, never replaced by an older text.
     if (document.isEmpty() || !IsOpenableFile(document)) {
-        notProduced(document, kVanished);
+        notProduced(document, Failure::ofDocument(kVanished));
         return false;
     }
     return true;
@@ -170,11 +170,11 @@ ShapedDocument ConversionRun::prepare(const QString& document, const QString& co
     if (pagesRead != nullptr) {
         *pagesRead = {read.missingPages, read.pagesWanted, read.pagesRead};
     }
-    if (!read.failure.isEmpty()) {
-        return {read.failure, {}, 0, read.mayPass};
+    if (read.failure) {
+        return {read.failure, {}, 0};
     }
     const ShapedDocument shaped = shaping_->shape(extracted, info, read.marks, text);
-    if (shaped.failure.isEmpty()) {
+    if (!shaped.failure) {
         for (const PlannedChapter& chapter : chapters) {
             clock_.add({chapter.title, 0, chapter.depth});  // past the marks: counted, left out
         }
@@ -231,9 +231,9 @@ void ConversionRun::printDocuments(QIODevice& out) {
         PagesRead pages;
         const ShapedDocument shaped = prepare(document, DocumentContentHash(document, facts),
                                               BookInfoFrom(facts, document), {}, text, &pages);
-        if (!shaped.failure.isEmpty()) {
+        if (shaped.failure) {
             DeleteFileQuietly(text);
-            notProduced(document, shaped.failure, shaped.mayPass);
+            notProduced(document, *shaped.failure);
             continue;
         }
         // Part of a document is not its text: counted like a conversion's.
@@ -280,7 +280,8 @@ void ConversionRun::eachDocument(int row, const QString& document, ResultNames& 
     const QString wanted =
         resultPathFor(document, StripExtension(FileNamePart(document)) + QStringLiteral(".mp3"));
     if (wouldOverwriteADocument(wanted)) {
-        notProduced(document, QStringLiteral("its MP3 file would replace a listed document"));
+        notProduced(document, Failure::ofDocument(
+                                  QStringLiteral("its MP3 file would replace a listed document")));
         return;
     }
     convertDocument(row, document, wanted, names);
@@ -306,9 +307,9 @@ void ConversionRun::convertDocument(int row, const QString& document, const QStr
     const ShapedDocument shaped =
         prepare(document, tags_.documentHash, info, PlanChapters(info, in_.pages), text, &pages);
     const QString& missing = pages.missing;
-    if (!shaped.failure.isEmpty()) {
+    if (shaped.failure) {
         DeleteFileQuietly(text);
-        notProduced(document, shaped.failure, shaped.mayPass);
+        notProduced(document, *shaped.failure);
         return;
     }
     tags_.pages = pages.wanted;
@@ -334,25 +335,22 @@ void ConversionRun::convertDocument(int row, const QString& document, const QStr
 bool ConversionRun::convertInto(ResultTarget& target, const QString& what,
                                 const QList<SpokenPart>& parts, const QString& spokenAs) {
     const FileStamp before = StampOf(target.path);
-    QString failure;
+    Outcome made = Succeeded();
     const bool converted = frame_->proc->step([&] {
         frame_->advance();
         frame_->pump();
-        failure = audio_->make(target, parts, tags_, clock_);
+        made = audio_->make(target, parts, tags_, clock_);
     });
-    bool mayPass = audio_->failureMayPass();
     if (!converted) {
-        failure = frame_->proc->lastFailure();
-        mayPass = frame_->proc->lastFailureMayPass();
+        made = frame_->proc->lastFailure();
     }
     const QString& result = target.path;
-    if (failure.isEmpty() && result != target.wanted) {
+    if (made && result != target.wanted) {
         outcome_.renamed.append(what + QStringLiteral(" -> ") + result);
     }
     // Only a file made whole now counts, not one an earlier run left there.
     const FileStamp after = StampOf(result);
-    if (failure.isEmpty() && after.exists && after.size > 0 &&
-        (after != before || !target.replaces)) {
+    if (made && after.exists && after.size > 0 && (after != before || !target.replaces)) {
         outcome_.produced.append(result);
         if (cx_.produced) {
             cx_.produced(result);
@@ -366,7 +364,7 @@ bool ConversionRun::convertInto(ResultTarget& target, const QString& what,
     }
     // What fails once the text is ready is mostly the machine's, not the document's: a full disk,
     // a stalled or killed tool.
-    notProduced(what, failure.isEmpty() ? kNotEncoded : failure, mayPass);
+    notProduced(what, made ? Failure::passing(kNotEncoded) : made.failure());
     return false;
 }
 

@@ -129,8 +129,7 @@ class ConversionRun {
     // The stages, set up and run on the frame `run` made, then the bar and cursor set back.
     void runStages(const std::function<void()>& body);
     void finish();
-    // `mayPass`: the failure may pass when tried again (see AppError::mayPass).
-    void notProduced(const QString& what, const QString& why, bool mayPass = false);
+    void notProduced(const QString& what, const Failure& why);
 
     ConversionInputs in_;
     ConversionContext cx_;

@@ -79,9 +79,9 @@ DocumentReading::DocumentReading(RunFrame& frame, const PageRanges& pages, ScanC
 
 DocumentReading::~DocumentReading() = default;
 
-int DocumentReading::appendToolOutput(const QString& program,
-                                      const std::function<ToolResult(const QString&)>& tool,
-                                      QFile& out, QString& failure) {
+Result<int> DocumentReading::appendToolOutput(const QString& program,
+                                              const std::function<ToolResult(const QString&)>& tool,
+                                              QFile& out) {
     const QString part = frame_.temp(QStringLiteral("extracted-part.txt"));
     ToolResult extraction;
     Procedure& proc = *frame_.proc;
@@ -90,48 +90,47 @@ int DocumentReading::appendToolOutput(const QString& program,
         RunFrame::WaitUntilListed(part);
     });
     int formFeeds = 0;
-    failureMayPass_ = false;
+    std::optional<Failure> failure;
     if (!ran) {
         failure = proc.lastFailure();
-        failureMayPass_ = proc.lastFailureMayPass();
     } else if (!extraction.succeeded()) {
-        failure = ToolFailure(program, extraction, frame_.stallSeconds);
         // A tool ended for making no progress may go on next time; a crash on the document
         // comes again.
-        failureMayPass_ = extraction.stalled;
+        failure =
+            Failure::of(ToolFailure(program, extraction, frame_.stallSeconds), extraction.stalled);
     } else if (const QString noRoom = NoRoomIn(frame_.work->path()); !noRoom.isEmpty()) {
         // The extractor ends with success even when its text did not fit: none of it is trusted.
-        failure = AppError::cannotWrite(part, noRoom).description();
-        failureMayPass_ = true;
+        failure = Failure::passing(AppError::cannotWrite(part, noRoom).description());
     } else if (!proc.step([&] { appendCountingPages(part, out, formFeeds); })) {
         failure = proc.lastFailure();
-        failureMayPass_ = proc.lastFailureMayPass();
     }
     DeleteFileQuietly(part);
-    return failure.isEmpty() ? formFeeds : -1;
+    if (failure) {
+        return *failure;
+    }
+    return formFeeds;
 }
 
-int DocumentReading::extractPages(const QString& document, const QString& pages, QFile& out,
-                                  QString& failure) {
+Result<int> DocumentReading::extractPages(const QString& document, const QString& pages,
+                                          QFile& out) {
     return appendToolOutput(
         kExtractor,
         [&](const QString& part) {
             return ExtractText(frame_.host, document, part, frame_.toolProgress(part), pages);
         },
-        out, failure);
+        out);
 }
 
-int DocumentReading::recognisePages(const QString& document, const BookInfo& info,
-                                    const QList<int>& pages, QFile& out, QString& failure) {
+Result<int> DocumentReading::recognisePages(const QString& document, const BookInfo& info,
+                                            const QList<int>& pages, QFile& out) {
     const QString languages = scanLanguages(document, info, pages, out);
-    const int read = recognise(document, pages, languages, out, failure, true);
+    Result<int> read = recognise(document, pages, languages, out, true);
     recognised_ += static_cast<int>(pages.size());
     return read;
 }
 
-int DocumentReading::recognise(const QString& document, const QList<int>& pages,
-                               const QString& languages, QFile& out, QString& failure,
-                               bool counted) {
+Result<int> DocumentReading::recognise(const QString& document, const QList<int>& pages,
+                                       const QString& languages, QFile& out, bool counted) {
     const Recognition what{document, pages, languages, frame_.jobs, contentHash_};
     return appendToolOutput(
         kRecognizer,
@@ -141,7 +140,7 @@ int DocumentReading::recognise(const QString& document, const QList<int>& pages,
                 counted ? frame_.recognitionProgress(part, recognised_, toRecognise_)
                         : frame_.toolProgress(part));
         },
-        out, failure);
+        out);
 }
 
 void DocumentReading::weighReading(const BookInfo& info, const QList<int>& pages) {
@@ -180,10 +179,9 @@ QString DocumentReading::scanLanguages(const QString& document, const BookInfo& 
         // the way into the run, past the cover and title pages that have too few words to tell.
         const QString sample = frame_.temp(QStringLiteral("scan-sample.txt"));
         QFile sampleFile(sample);
-        QString failure;
         if (sampleFile.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
             recognise(document, pages.mid(pages.size() / 3, kLanguageSamplePages),
-                      QStringLiteral("eng"), sampleFile, failure) >= 0) {
+                      QStringLiteral("eng"), sampleFile)) {
             sampleFile.close();
             code = DocumentLanguage(sample, *guesser_);
         }
@@ -193,12 +191,12 @@ QString DocumentReading::scanLanguages(const QString& document, const BookInfo& 
     return languages_;
 }
 
-int DocumentReading::readChunk(const QString& document, const BookInfo& info,
-                               const QList<int>& pages, const QString& pageList, QFile& out,
-                               QString& failure) {
+Result<int> DocumentReading::readChunk(const QString& document, const BookInfo& info,
+                                       const QList<int>& pages, const QString& pageList,
+                                       QFile& out) {
     const auto scanned = [&](int page) { return this->scanned(info, page); };
     if (std::none_of(pages.begin(), pages.end(), scanned)) {
-        return extractPages(document, pageList, out, failure);
+        return extractPages(document, pageList, out);
     }
     int written = 0;
     for (qsizetype start = 0; start < pages.size();) {
@@ -208,12 +206,12 @@ int DocumentReading::readChunk(const QString& document, const BookInfo& info,
             ++end;
         }
         const QList<int> run = pages.mid(start, end - start);
-        const int read = scan ? recognisePages(document, info, run, out, failure)
-                              : extractPages(document, PageListText(run), out, failure);
-        if (read < 0) {
-            return -1;
+        const Result<int> read = scan ? recognisePages(document, info, run, out)
+                                      : extractPages(document, PageListText(run), out);
+        if (!read) {
+            return read;
         }
-        written += read;
+        written += read.value();
         start = end;
     }
     return written;
@@ -233,7 +231,7 @@ ReadDocument DocumentReading::read(const QString& document, const QString& conte
     // skip them without a word, or wait forever on a FIFO.
     const QString unread = leaveOutUnread(info.pageFiles, pages);
     if (!unread.isEmpty() && pages.isEmpty()) {
-        result.failure = unread;
+        result.failure = Failure::ofDocument(unread);
         return result;
     }
     result.missingPages = unread;
@@ -246,7 +244,8 @@ ReadDocument DocumentReading::read(const QString& document, const QString& conte
             QStringLiteral("its page list, outline and metadata could not be read");
     }
     if (pageCount > 0 && pages.isEmpty()) {
-        result.failure = QStringLiteral("it has no page in the range %1").arg(pages_.text());
+        result.failure = Failure::ofDocument(
+            QStringLiteral("it has no page in the range %1").arg(pages_.text()));
         return result;
     }
     QList<int> pastTheEnd;
@@ -267,7 +266,6 @@ ReadDocument DocumentReading::read(const QString& document, const QString& conte
             }
         })) {
         result.failure = proc.lastFailure();
-        result.mayPass = proc.lastFailureMayPass();
         return result;
     }
     int pagesRead = 0;
@@ -278,22 +276,22 @@ ReadDocument DocumentReading::read(const QString& document, const QString& conte
         const QString pageList = everyPage        ? QString()
                                  : pageCount == 0 ? (pages_.all() ? QString() : pages_.text())
                                                   : PageListText(chunk.pages);
-        const int read = readChunk(document, info, chunk.pages, pageList, whole, result.failure);
-        if (read < 0) {
-            result.mayPass = failureMayPass_;
+        const Result<int> read = readChunk(document, info, chunk.pages, pageList, whole);
+        if (!read) {
+            result.failure = read.failure();
             whole.close();
             DeleteFileQuietly(extracted);
             return result;
         }
-        pagesRead += read;
+        pagesRead += read.value();
     }
     for (const int chapter : pastTheEnd) {
         markAt(std::numeric_limits<int>::max(), chapter, QString());
     }
     whole.close();
     if (whole.error() != QFileDevice::NoError) {
-        result.failure = AppError::cannotWrite(extracted, whole.errorString()).description();
-        result.mayPass = true;
+        result.failure =
+            Failure::passing(AppError::cannotWrite(extracted, whole.errorString()).description());
         DeleteFileQuietly(extracted);
     }
     return result;

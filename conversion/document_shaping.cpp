@@ -51,7 +51,7 @@ ShapedDocument DocumentShaping::shape(const QString& extracted, const BookInfo& 
     if (!done) {
         shaped.failure = proc.lastFailure();
     } else if (!anyText) {
-        shaped.failure = kNoText;
+        shaped.failure = Failure::ofDocument(kNoText);
     }
     return shaped;
 }

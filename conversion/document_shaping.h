@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <memory>
 
 #include "conversion/text_options.h"
+#include "core/failure.h"
 #include "speech/voice_selection.h"
 #include "text/spoken_text.h"
 
@@ -16,10 +19,9 @@ struct BookInfo;
 
 // A document's text made ready to speak, and the voice that speaks it.
 struct ShapedDocument {
-    QString failure;  // "" when there is something to speak; else why not
+    std::optional<Failure> failure;  // none when there is something to speak
     DocumentVoice voice;
     int headingsNotFound = 0;  // chapters placed with the one before: no heading on their page
-    bool mayPass = false;      // the failure may pass when tried again
 };
 
 // How much of a document was read: "" and equal counts when all of it.

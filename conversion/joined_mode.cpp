@@ -134,7 +134,7 @@ void ConversionRun::joinDocuments(Joined& joined, const QList<DocumentFacts>& fa
         ShapedDocument shaped = prepare(document, DocumentContentHash(document, facts[i - 1]), info,
                                         PlanChapters(info, in_.pages, title), text, &pages);
         const QString& missing = pages.missing;
-        if (shaped.failure.isEmpty()) {
+        if (!shaped.failure) {
             frame_->proc->step([&] {
                 joined.partFor(
                     shaped.voice,
@@ -142,13 +142,13 @@ void ConversionRun::joinDocuments(Joined& joined, const QList<DocumentFacts>& fa
                 if (append(text, joined.file)) {
                     joined.file.write("\r\n");
                 } else {
-                    shaped.failure = kNoText;
+                    shaped.failure = Failure::ofDocument(kNoText);
                 }
             });
         }
         DeleteFileQuietly(text);
-        if (!shaped.failure.isEmpty()) {
-            notProduced(document, shaped.failure, shaped.mayPass);
+        if (shaped.failure) {
+            notProduced(document, *shaped.failure);
             continue;
         }
         joined.pagesWanted += pages.wanted;
@@ -201,7 +201,8 @@ void ConversionRun::allInOneMode() {
     }
     if (wouldOverwriteADocument(result)) {
         joined.dropParts();
-        notProduced(result, QStringLiteral("it would replace a listed document"));
+        notProduced(result,
+                    Failure::ofDocument(QStringLiteral("it would replace a listed document")));
         return;
     }
     tags_.title = joined.titles.size() == 1 ? joined.titles.first()

@@ -116,9 +116,9 @@ std::optional<double> LoudnessCalibration::measure(Host& host, SpeechEngine& eng
     whole.done = [&spoken](int, std::vector<short>&& samples) {
         spoken.insert(spoken.end(), samples.begin(), samples.end());
     };
-    const QString failure = SpeakToSegments(host, engine, scratchText, voice, whole, stop);
+    const Outcome said = SpeakToSegments(host, engine, scratchText, voice, whole, stop);
     DeleteFileQuietly(scratchText);
-    if (!failure.isEmpty()) {
+    if (!said) {
         return std::nullopt;
     }
     double gain = EvenLoudnessGain(Loudness(spoken, aim_.sampleRate), aim_.volume);

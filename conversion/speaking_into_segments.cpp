@@ -189,17 +189,17 @@ class SegmentMailbox {
     std::atomic<int> undelivered_{0};
 };
 
-// Why the engine's speaking failed; "" when it did not.
-QString FailureOf(Host& host, std::future<void>& spoken) {
+// Whether the engine's speaking failed, and why.
+Outcome OutcomeOf(Host& host, std::future<void>& spoken) {
     try {
         spoken.get();
     } catch (const VoiceUnavailable& e) {
         host.message(VoiceAdvice(e.description()));
-        return e.description();
+        return e.failure();
     } catch (const SpeechError& e) {
-        return e.description();  // part of the piece was not spoken
+        return e.failure();  // part of the piece was not spoken
     }
-    return QString();
+    return Succeeded();
 }
 
 // The audio of the segment being spoken, on the engine's thread.
@@ -284,7 +284,7 @@ class SegmentCutter {
 
 }  // namespace
 
-QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFile,
+Outcome SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFile,
                         const SpeakSettings& settings, const Segmenting& segmenting,
                         const StopRequest* stop) {
     Procedure proc(host, ReportLocation::SpeakToWav);
@@ -326,13 +326,13 @@ QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFil
     if (stop != nullptr) {
         stop->throwIfRequested();
     }
-    QString failure = FailureOf(host, spoken);
-    if (failure.isEmpty() && !readable) {
-        failure = proc.lastFailure();
+    Outcome said = OutcomeOf(host, spoken);
+    if (said && !readable) {
+        said = Failure::passing(proc.lastFailure().words);
     }
-    cutter.finish(failure.isEmpty() && !stopped() ? reader.spokenEnd() : -1);
+    cutter.finish(said && !stopped() ? reader.spokenEnd() : -1);
     mailbox.deliver(segmenting);
-    return failure;
+    return said;
 }
 
 }  // namespace pv

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/host.h"
 #include "speech/speech_engine.h"
 
@@ -46,9 +47,9 @@ struct Segmenting {
 // Speaks one piece file into segments of 22,050 Hz 16-bit mono samples with the given voice,
 // volume and rate. The engine works on a worker thread while this thread keeps pumping events;
 // the call returns when the whole piece is spoken, or throws RunStopped when a stop was requested
-// meanwhile. Returns "" when every segment was given, else why not (also reported through the
-// host).
-QString SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFile,
+// meanwhile. Fails, as a failure that may pass, when a segment was not given (also reported
+// through the host).
+Outcome SpeakToSegments(Host& host, SpeechEngine& engine, const QString& textFile,
                         const SpeakSettings& settings, const Segmenting& segmenting,
                         const StopRequest* stop = nullptr);
 

@@ -3,19 +3,23 @@
 #include <QString>
 #include <stdexcept>
 
+#include "core/failure.h"
+
 namespace pv {
 
-// A failure with the short description that the error report shows on its first line.
+// A failure thrown: the statement guards (Procedure) and the run's stages catch it and carry on
+// with its Failure. Its description is the first line of the error report.
 class AppError : public std::runtime_error {
   public:
+    explicit AppError(Failure failure)
+        : std::runtime_error(failure.words.toStdString()), failure_(std::move(failure)) {}
     explicit AppError(const QString& description, bool mayPass = false)
-        : std::runtime_error(description.toStdString()),
-          description_(description),
-          mayPass_(mayPass) {}
-    const QString& description() const { return description_; }
+        : AppError(Failure::of(description, mayPass)) {}
+    const Failure& failure() const { return failure_; }
+    const QString& description() const { return failure_.words; }
     // Whether the same work may succeed when tried again (a full disk, a stalled tool), as
     // against a document that can never be converted as it is.
-    bool mayPass() const { return mayPass_; }
+    bool mayPass() const { return failure_.mayPass(); }
 
     // "File not found: /x" and the like, from an errno value.
     static AppError fromErrno(int err, const QString& path);
@@ -28,8 +32,7 @@ class AppError : public std::runtime_error {
     }
 
   private:
-    QString description_;
-    bool mayPass_ = false;
+    Failure failure_;
 };
 
 // Whether a failure with this errno may pass by itself: no room, no memory, a busy or stale

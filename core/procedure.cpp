@@ -11,10 +11,9 @@ QString ErrorReportText(const QString& description, const QString& location, int
            QString::fromLatin1(kSupportEmail);
 }
 
-void Procedure::report(const QString& description, bool mayPass) {
-    lastFailure_ = description;
-    lastMayPass_ = mayPass;
-    host_.errorBox(description, ErrorReportText(description, LocationText(location_), line_));
+void Procedure::report(const Failure& failure) {
+    lastFailure_ = failure;
+    host_.errorBox(failure.words, ErrorReportText(failure.words, LocationText(location_), line_));
 }
 
 }  // namespace pv

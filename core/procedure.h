@@ -29,10 +29,10 @@ class Procedure {
             std::forward<F>(statement)();
             return true;
         } catch (const AppError& e) {
-            report(e.description(), e.mayPass());
+            report(e.failure());
         } catch (const std::exception& e) {
             // Out of memory and the like: nothing of the document's own.
-            report(QString::fromUtf8(e.what()), true);
+            report(Failure::passing(QString::fromUtf8(e.what())));
         }
         return false;
     }
@@ -41,22 +41,19 @@ class Procedure {
     void skipLine() { line_ = line_ < 0 ? kFirstLine : line_ + kLineStep; }
 
     int line() const { return line_; }
-    // The description of the last step that failed; "" when none has.
-    const QString& lastFailure() const { return lastFailure_; }
-    // Whether that failure may pass when tried again (see AppError::mayPass).
-    bool lastFailureMayPass() const { return lastMayPass_; }
+    // The failure of the last step that failed; no words when none has.
+    const Failure& lastFailure() const { return lastFailure_; }
 
     static constexpr int kFirstLine = 100;
     static constexpr int kLineStep = 2;
 
   private:
-    void report(const QString& description, bool mayPass);
+    void report(const Failure& failure);
 
     Host& host_;
     ReportLocation location_;
     int line_ = -1;
-    QString lastFailure_;
-    bool lastMayPass_ = false;
+    Failure lastFailure_;
 };
 
 }  // namespace pv

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "core/app_error.h"
 #include "core/speech_marks.h"
 
 namespace pv {
@@ -32,12 +33,10 @@ struct VoiceInfo {
     VoiceKey key() const { return {engine, identifier}; }
 };
 
-// The engine failed; carries its own description.
-class SpeechError : public std::runtime_error {
+// The engine failed; carries its own description. Speaking that fails may pass when tried again.
+class SpeechError : public AppError {
   public:
-    explicit SpeechError(const QString& description)
-        : std::runtime_error(description.toStdString()) {}
-    QString description() const { return QString::fromUtf8(what()); }
+    explicit SpeechError(const QString& description) : AppError(Failure::passing(description)) {}
 };
 
 // A selected voice that the engine cannot load.

@@ -255,7 +255,7 @@ int CutIntoPieces(Host& host, const PauseCounts& pauses, int rate, const QString
     });
     proc.step([&] { DeleteFileQuietly(textPath); });
     if (failure != nullptr) {
-        *failure = proc.lastFailure();
+        *failure = proc.lastFailure().words;
     }
     return piece;
 }

@@ -146,8 +146,8 @@ TEST_F(SaveToWavTest, AFailureDownstreamEndsTheSpeakingEvenWhileItIsHeldBack) {
     segmenting.failed = [&segments] { return segments > 0; };
     SpeakSettings settings;
     settings.voice = VoiceKey::Parse(QStringLiteral("espeak-ng:gmw/en"));
-    const QString failure = SpeakToSegments(host, engine(), piece, settings, segmenting);
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const Outcome said = SpeakToSegments(host, engine(), piece, settings, segmenting);
+    EXPECT_TRUE(said) << said.failure().words.toStdString();
     EXPECT_GE(segments, 1);
     EXPECT_LE(segments, 3) << "the speaking went on after the failure";
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "core/stop_request.h"
 #include "support/scripted_host.h"
 
@@ -68,6 +71,44 @@ TEST(Procedure, AFailureInsideACalledFunctionCarriesTheCallersNumber) {
     outer.step(helperWithoutGuard);
     ASSERT_EQ(host.errors.size(), 1);
     EXPECT_TRUE(host.errors[0].contains("Form1.PushButton3_Click at line 102"));
+}
+
+TEST(Procedure, KeepsTheLastFailureWithWhoseFaultItIs) {
+    struct Case {
+        const char* why;
+        std::function<void()> statement;
+        Failure kept;
+    };
+    const Case cases[] = {
+        {"the document's own", [] { throw AppError(QStringLiteral("no text")); },
+         Failure::ofDocument(QStringLiteral("no text"))},
+        {"a full disk", [] { throw AppError(Failure::passing(QStringLiteral("disk full"))); },
+         Failure::passing(QStringLiteral("disk full"))},
+        {"anything else thrown: the machine's", [] { throw std::runtime_error("out of memory"); },
+         Failure::passing(QStringLiteral("out of memory"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::ScriptedHost host;
+        Procedure proc(host, ReportLocation::StartConversion);
+        EXPECT_FALSE(proc.step(c.statement));
+        EXPECT_TRUE(proc.step([] {}));  // a step that works keeps the failure before it
+        EXPECT_EQ(proc.lastFailure(), c.kept);
+    }
+}
+
+TEST(Result, HoldsTheValueOrTheFailureThatKeptItFromBeingMade) {
+    const Result<int> pages = 12;
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages.value(), 12);
+    const Result<int> none = Failure::passing(QStringLiteral("the extractor stalled"));
+    ASSERT_FALSE(none);
+    EXPECT_TRUE(none.failure().mayPass());
+    EXPECT_EQ(none.failure().words, QStringLiteral("the extractor stalled"));
+    Outcome done = Succeeded();
+    EXPECT_TRUE(done);
+    done = Failure::ofDocument(QStringLiteral("no page in the range"));
+    EXPECT_FALSE(done.failure().mayPass());
 }
 
 TEST(Procedure, AStopPassesThroughUnreported) {

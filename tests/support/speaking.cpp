@@ -16,16 +16,16 @@ QString SpeakToWav(Host& host, SpeechEngine& engine, const QString& textFile,
     const int sampleRate = engine.sampleRate() > 0 ? engine.sampleRate() : 22050;
     WavFileWriter wav(sampleRate);
     if (!proc.step([&] { wav.open(wavFile); })) {
-        return proc.lastFailure();
+        return proc.lastFailure().words;
     }
     Segmenting segments;
     segments.samplesPerSegment = qint64{kSegmentSeconds} * sampleRate;
     segments.done = [&](int, std::vector<short>&& samples) {
         proc.step([&] { wav.append(samples.data(), static_cast<int>(samples.size())); });
     };
-    const QString failure = SpeakToSegments(host, engine, textFile, settings, segments, stop);
+    const Outcome said = SpeakToSegments(host, engine, textFile, settings, segments, stop);
     const bool closed = proc.step([&] { wav.close(); });
-    return !failure.isEmpty() ? failure : closed ? QString() : proc.lastFailure();
+    return !said ? said.failure().words : closed ? QString() : proc.lastFailure().words;
 }
 
 }  // namespace pv::test
