@@ -29,6 +29,22 @@ qsizetype leadingMarks(const QString& line) {
     return n;
 }
 
+// A web address broken at the line's end: the line ends inside it ("https:", "https://host/",
+// "www.example.") and the next line starts with what can only be more of it (a path, a name in
+// small letters or in camel case), not a new word of the sentence.
+bool continuesAddress(const QString& pending, const QString& next) {
+    static const QRegularExpression open(
+        QStringLiteral("(?:^|[\\s(<\"'])(?:(?:https?|ftp):(?://)?\\S*|www\\.\\S*)$"));
+    static const QRegularExpression brokenEnd(QStringLiteral("(?::|://|[/._=?&#%~+-])$"));
+    static const QRegularExpression more(
+        QStringLiteral(
+            "^(?:[\\p{Ll}\\d/._=?&#%~+-]|\\p{Lu}\\S*\\p{Ll}\\p{Lu}|\\p{Lu}\\S*[/._=?&#%~+-])\\S*"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QString trimmed = next.trimmed();
+    return !trimmed.isEmpty() && open.match(pending).hasMatch() &&
+           brokenEnd.match(pending).hasMatch() && more.match(trimmed).hasMatch();
+}
+
 }  // namespace
 
 bool EndsSentence(const QString& line) {
@@ -44,6 +60,10 @@ LineWriter::LineWriter(const QString& path, const HyphenJoiner& joiner)
 }
 
 void LineWriter::add(const QString& input) {
+    if (held_ && continuesAddress(pending_, input)) {
+        pending_ += input.trimmed();
+        return;
+    }
     const QString line = joinBrokenWords(input);
     if (held_ && pending_.size() >= 2 &&
         (pending_.back() == u'-' || pending_.back() == kSoftHyphen) &&

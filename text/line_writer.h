@@ -8,8 +8,9 @@ namespace pv {
 class HyphenJoiner;
 
 // Writes the lines to speak, one a line, joining a word split by a hyphen at a line's end (or
-// inside a line whose breaks were lost: "with- out") as the joiner decides, and holding
-// footnotes back until the sentence they interrupt has ended.
+// inside a line whose breaks were lost: "with- out") as the joiner decides, and a web address
+// broken at a line's end, and holding footnotes back until the sentence they interrupt has
+// ended.
 class LineWriter {
   public:
     LineWriter(const QString& path, const HyphenJoiner& joiner);

@@ -42,6 +42,9 @@ enum Symbol {
     kTo,
     kDot,
     kArrow,
+    kDollarSign,
+    kMinus,
+    kPower,
     kSymbolCount
 };
 using Words = std::array<const char*, kLanguages>;
@@ -78,6 +81,9 @@ const std::array<Words, kSymbolCount> kWords = {{
     {"to", "bis", "à", "до", "a", "a"},
     {"dot", "Punkt", "point", "точка", "punto", "punto"},
     {"arrow", "Pfeil", "flèche", "стрелка", "flecha", "freccia"},
+    {"dollar", "Dollar", "dollar", "доллар", "dólar", "dollaro"},
+    {"minus", "minus", "moins", "минус", "menos", "meno"},
+    {"to the power of", "hoch", "puissance", "в степени", "elevado a", "elevato alla"},
 }};
 
 // Single characters and the symbol each stands for, where it stands alone.
@@ -86,11 +92,11 @@ struct CharacterSymbol {
     Symbol symbol;
 };
 constexpr CharacterSymbol kCharacters[] = {
-    {u'%', kPercent},  {u'‰', kPerMille},  {u'+', kPlus},        {u'=', kEquals},
-    {u'<', kLess},     {u'>', kGreater},   {u'≤', kLessOrEqual}, {u'≥', kGreaterOrEqual},
-    {u'≠', kNotEqual}, {u'±', kPlusMinus}, {u'×', kTimes},       {u'÷', kDividedBy},
-    {u'°', kDegrees},  {u'@', kAt},        {u'&', kAnd},         {u'§', kSection},
-    {u'/', kSlash},    {u'$', kDollar},    {u'€', kEuro},        {u'£', kPound},
+    {u'%', kPercent},  {u'‰', kPerMille},   {u'+', kPlus},        {u'=', kEquals},
+    {u'<', kLess},     {u'>', kGreater},    {u'≤', kLessOrEqual}, {u'≥', kGreaterOrEqual},
+    {u'≠', kNotEqual}, {u'±', kPlusMinus},  {u'×', kTimes},       {u'÷', kDividedBy},
+    {u'°', kDegrees},  {u'@', kAt},         {u'&', kAnd},         {u'§', kSection},
+    {u'/', kSlash},    {u'$', kDollarSign}, {u'€', kEuro},        {u'£', kPound},
     {u'¥', kYen},
 };
 
@@ -129,7 +135,7 @@ QString SpokenSymbols::say(const QString& input) const {
     if (!hasWords()) {
         return input;
     }
-    return operators(ranges(currencies(addresses(input))));
+    return operators(arithmetic(ranges(currencies(addresses(input)))));
 }
 
 // "https://www.example.org/distrib/list" → "www dot example dot org slash distrib slash list";
@@ -169,15 +175,18 @@ QString SpokenSymbols::addresses(const QString& line) const {
     return out;
 }
 
-// "$5" and "5 $" → "5 dollars": the amount first, as it is said.
+// "$5" and "5 $" → "5 dollars": the amount first, as it is said. Only an amount in prose is
+// money: a sign right after a name or a bracket, or before a closing one, is code ("($3)",
+// "Lst$name"), where the sign itself is said.
 QString SpokenSymbols::currencies(const QString& line) const {
-    static const QRegularExpression before(QStringLiteral("([$€£¥])\\s?(\\d+(?:[.,]\\d+)*)"));
+    static const QRegularExpression before(
+        QStringLiteral("(?<![\\w([{$])([$€£¥])\\s?(\\d+(?:[.,]\\d+)*)(?![\\w)\\]}])"));
     QString out = line;
     for (auto m = before.match(out); m.hasMatch(); m = before.match(out, m.capturedStart() + 1)) {
         const QChar sign = m.captured(1)[0];
-        Symbol symbol = kDollar;
+        Symbol symbol = kDollar;  // an amount's words, not the sign's
         for (const CharacterSymbol& c : kCharacters) {
-            if (c.character == sign.unicode()) {
+            if (c.character == sign.unicode() && sign != u'$') {
                 symbol = c.symbol;
             }
         }
@@ -187,13 +196,55 @@ QString SpokenSymbols::currencies(const QString& line) const {
     return out;
 }
 
-// "238–246" and "238-246" → "238 to 246". A hyphen only between two plain numbers, so dates
-// such as 2022-05-01 and sums such as 5 - 3 are left alone.
+// "238–246" and "238-246" → "238 to 246". A dash or hyphen only between two plain numbers that
+// rise, and not inside a word, so dates (2022-05-01), standards (FIPS 151-2), years written short
+// (1914-18), character classes (a–z0–9) and sums (5 - 3) are left alone.
 QString SpokenSymbols::ranges(const QString& line) const {
     static const QRegularExpression range(
-        QStringLiteral("(?<![\\d.,–-])(\\d+)(?:\\s?[–—]\\s?|-)(\\d+)(?![\\d–-])"));
+        QStringLiteral("(?<![\\w.,–-])(\\d+)(?:\\s?[–—]\\s?|-)(\\d+)(?![\\w–-])"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = range.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        bool fromOk = false;
+        bool toOk = false;
+        const qulonglong from = m.captured(1).toULongLong(&fromOk);
+        const qulonglong to = m.captured(2).toULongLong(&toOk);
+        if (!fromOk || !toOk || to <= from) {
+            continue;
+        }
+        out += QStringView(line).mid(last, m.capturedStart() - last);
+        out += m.captured(1) + u' ' + word(kTo) + u' ' + m.captured(2);
+        last = m.capturedEnd();
+    }
+    out += QStringView(line).mid(last);
+    return out;
+}
+
+// The operators of a formula, which the engine passes over: "2**62 - 1" → "2 to the power of 62
+// minus 1", "k*sin(p)" → "k times sin(p)". Only between operands (a name, a number, a bracket)
+// and spaced alike on both sides, so a footnote star, emphasis and a dash between words stay as
+// they were; a spaced minus only after a number, a closing bracket or a one-letter name.
+QString SpokenSymbols::arithmetic(const QString& line) const {
+    if (!line.contains(u'*') && !line.contains(u'^') && !line.contains(u'-') &&
+        !line.contains(u'−')) {
+        return line;
+    }
+    static const QRegularExpression power(
+        QStringLiteral("(?<=[\\w)\\]])(?:\\*\\*|\\^|\\s+(?:\\*\\*|\\^)\\s+)(?=[\\w(\\[+-])"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression times(
+        QStringLiteral("(?<=[\\w)\\]])(?:\\*|\\s+\\*\\s+)(?=[\\w(\\[])"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression minus(
+        QStringLiteral("(?:(?<=\\d|[)\\]]|(?<!\\w)\\w)\\s+[-−]\\s+(?=[\\d(\\[]|\\w(?!\\w)))|"
+                       "(?:(?<=[\\d)\\]])[-−](?=[(\\[]))"),
+        QRegularExpression::UseUnicodePropertiesOption);
     QString out = line;
-    out.replace(range, QStringLiteral("\\1 ") + word(kTo) + QStringLiteral(" \\2"));
+    out.replace(power, u' ' + word(kPower) + u' ');
+    out.replace(times, u' ' + word(kTimes) + u' ');
+    out.replace(minus, u' ' + word(kMinus) + u' ');
     return out;
 }
 

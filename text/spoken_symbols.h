@@ -28,6 +28,7 @@ class SpokenSymbols {
     QString addresses(const QString& line) const;
     QString currencies(const QString& line) const;
     QString ranges(const QString& line) const;
+    QString arithmetic(const QString& line) const;
     QString operators(const QString& line) const;
 
     int row_ = -1;  // the language's column in the word table; -1 when it has none

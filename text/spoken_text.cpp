@@ -22,9 +22,10 @@ namespace {
 constexpr int kFrontPages = 5;       // where a title page may stand
 constexpr int kTitlePageLines = 12;  // a title page has no more lines than this
 constexpr int kLeastSectionLetters = 4;
-constexpr int kExtraWordsInAHead = 3;
-constexpr int kLeastLinesUnderAHead =
-    3;  // a head, a line of text, a page number  // a head may add the book's or chapter's name
+constexpr int kExtraWordsInAHead = 3;     // a head may add the book's or chapter's name
+constexpr int kLeastCutWords = 2;         // of a head cut short with "..."
+constexpr int kLeastPrefixWords = 3;      // of a head that is the start of a title without one
+constexpr int kLeastLinesUnderAHead = 3;  // a head, a line of text, a page number
 
 bool hasLetter(const QString& line) {
     return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.isLetter(); });
@@ -52,13 +53,15 @@ class SectionTitles {
             }
         }
     }
-    // A head that names a section: its title, perhaps with a few more words (the book's name).
-    bool named(const QString& line) const {
+    // A head that names a section: its title, perhaps with a few more words (the book's name), or
+    // the start of it where the head was cut short. A sentence, or a line whose sentence goes on
+    // below it (`goesOn`), is text that happens to hold a title.
+    bool named(const QString& line, bool goesOn) const {
         const QString key = FurnitureKey(line);
-        if (key.isEmpty()) {
+        if (key.isEmpty() || hasSentence(line)) {
             return false;
         }
-        if (titles_.contains(key)) {
+        if (titles_.contains(key) || cutShort(line, key, goesOn)) {
             return true;
         }
         const QString padded = u' ' + key + u' ';
@@ -74,6 +77,39 @@ class SectionTitles {
     }
 
   private:
+    // "1.7. WIE SPRICHT MAN DEBIAN AUS UND ..." over the section "Wie spricht man Debian aus und
+    // was bedeutet das Wort?": the head is the title's first words (its last one perhaps cut),
+    // whatever their case and numbering, perhaps after a label word ("Kapitel 5. Für ...").
+    bool cutShort(const QString& line, const QString& key, bool goesOn) const {
+        const QString trimmed = line.trimmed();
+        const bool ellipsis = trimmed.endsWith(QStringLiteral("...")) || trimmed.endsWith(u'…');
+        if (goesOn && !ellipsis) {
+            return false;
+        }
+        QStringList words = key.split(u' ');
+        for (int dropped = 0; dropped <= 1 && !words.isEmpty(); ++dropped) {
+            if (words.size() >= (ellipsis ? kLeastCutWords : kLeastPrefixWords) &&
+                startsATitle(words, ellipsis)) {
+                return true;
+            }
+            words.removeFirst();
+        }
+        return false;
+    }
+    bool startsATitle(const QStringList& words, bool lastCut) const {
+        const QString whole = words.join(u' ');
+        for (const QString& title : titles_) {
+            if (title.size() <= whole.size()) {
+                continue;
+            }
+            if (title.startsWith(whole + u' ') ||
+                (lastCut && title.startsWith(whole) && title.size() > whole.size())) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     QSet<QString> titles_;
 };
 
@@ -93,6 +129,17 @@ void survey(const QString& extracted, BookSurvey& book, const std::function<void
         }
         pageDone();
     }
+}
+
+// The next line with text starts in small letters: line `i` runs on into it.
+bool sentenceGoesOn(const QStringList& lines, int i) {
+    for (int next = i + 1; next < lines.size(); ++next) {
+        const QString text = lines[next].trimmed();
+        if (!text.isEmpty()) {
+            return text[0].isLower();
+        }
+    }
+    return false;
 }
 
 // The lines of one page that are furniture.
@@ -117,7 +164,7 @@ QSet<int> furnitureOf(int page, QStringList& lines, const QSet<int>& headings,
         if (IsPageNumberLine(line) ||
             (!titlePage && bodyBesides && heads.repeatsNear(page, line, edge) &&
              !IsContentsHeading(line)) ||
-            sections.named(line)) {
+            (!titlePage && sections.named(line, sentenceGoesOn(lines, edge.index)))) {
             dropped.insert(edge.index);
             continue;
         }
@@ -130,13 +177,19 @@ QSet<int> furnitureOf(int page, QStringList& lines, const QSet<int>& headings,
     return dropped;
 }
 
+// Where the headings found on a page stand: their lines, and the lines they end.
+struct PageHeadings {
+    QSet<int> lines;
+    QSet<int> ends;  // a heading's last words end the line: a pause belongs after it
+};
+
 // The marks of the chapters that start on `page`, by the line of their heading; the lines of
 // each heading found go into `headings`. Headings are looked for in the outline's order, each
 // after the one before; one not found goes where the one before it went (the page's first line
 // for the first), so that no chapter starts before the one before it.
 QHash<int, QString> marksOnPage(int page, const QStringList& lines, const RunningHeads& heads,
                                 const QList<PageMark>& marks, qsizetype& nextMark,
-                                QSet<int>& headings, int& notFound) {
+                                PageHeadings& headings, int& notFound) {
     QSet<int> headLines;
     for (const EdgeLine& edge : EdgeLines(lines)) {
         if (heads.repeatsNear(page, lines[edge.index], edge)) {
@@ -155,7 +208,11 @@ QHash<int, QString> marksOnPage(int page, const QStringList& lines, const Runnin
             before = place;
             line = place.line;
             for (int i = place.line; i <= place.lastLine; ++i) {
-                headings.insert(i);
+                headings.lines.insert(i);
+            }
+            const QString lastWord = FurnitureKey(mark.heading).section(u' ', -1);
+            if (!lastWord.isEmpty() && FurnitureKey(lines[place.lastLine]).endsWith(lastWord)) {
+                headings.ends.insert(place.lastLine);
             }
         } else if (!mark.heading.isEmpty()) {
             ++notFound;
@@ -176,7 +233,7 @@ bool numberInSentence(const QStringList& lines, int i) {
 
 // Writes what is read of one page: its body, then its footnotes deferred to where the sentence
 // ends; `carried` holds marks whose line was not read yet.
-void writePage(const QStringList& lines, const QSet<int>& dropped,
+void writePage(const QStringList& lines, const QSet<int>& dropped, const PageHeadings& headings,
                const QHash<int, QString>& marksAt, bool skipFurniture, LineWriter& out,
                QString& carried) {
     const Footnotes notes = FindFootnotes(lines, dropped);
@@ -190,6 +247,9 @@ void writePage(const QStringList& lines, const QSet<int>& dropped,
         }
         if (!notes.markers.isEmpty() && i < bodyEnd) {
             line = WithoutMarkers(line, notes.markers);
+        }
+        if (headings.ends.contains(i) && !EndsSentence(line) && !line.trimmed().endsWith(u':')) {
+            line += u'.';  // a heading is not run into the sentence after it
         }
         if (skipFurniture && !hasLetter(line)) {
             // A number inside a sentence that goes on below is read with it; any other line
@@ -243,7 +303,7 @@ bool ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
     bool afterContents = false;
     for (int page = 0; reader.next(lines); ++page) {
         pageDone();
-        QSet<int> headings;  // where a section starts: never furniture
+        PageHeadings headings;  // where a section starts: never furniture
         const QHash<int, QString> marksAt =
             marksOnPage(page, lines, book.heads, marks, nextMark, headings, notFound);
         if (shaping.skipContents) {
@@ -258,9 +318,9 @@ bool ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
         }
         QSet<int> dropped;
         if (shaping.skipPageFurniture) {
-            dropped = furnitureOf(page, lines, headings, book.heads, sections);
+            dropped = furnitureOf(page, lines, headings.lines, book.heads, sections);
         }
-        writePage(lines, dropped, marksAt, shaping.skipPageFurniture, out, carried);
+        writePage(lines, dropped, headings, marksAt, shaping.skipPageFurniture, out, carried);
     }
     for (; nextMark < marks.size(); ++nextMark) {
         carried += marks[nextMark].mark;  // pages the text does not reach

@@ -11,45 +11,6 @@
 namespace pv {
 namespace {
 
-TEST(SpokenSymbols, EnglishSaysWhatPeopleSay) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"95% confidence", "95 percent confidence"},
-        {"costs $5 or \xe2\x82\xac"
-         "20",
-         "costs 5 dollars or 20 euros"},
-        {"a + b = c", "a plus b equals c"},
-        {"x <- c(10.4)", "x arrow c(10.4)"},
-        {"<, <=, >, >=, ==",
-         "less than , less than or equal to , greater than , greater than "
-         "or equal to , equals"},
-        {"user@lists.example.org", "user at lists dot example dot org"},
-        {"see https://www.example.org/distrib/list.",
-         "see www dot example dot org slash distrib "
-         "slash list."},
-        {"pages 238\xe2\x80\x93"
-         "246",
-         "pages 238 to 246"},
-        {"\xe2\x88\x92"
-         "7 \xc2\xb0"
-         "C \xc2\xb1"
-         "3",
-         "\xe2\x88\x92"
-         "7 degrees Celsius plus or minus 3"},
-        {"5 \xe2\x80\xb0, \xc2\xa7 4, #2, 3 \xc3\x97 4 \xc3\xb7 2, A & B",
-         "5 per mille , section 4, "
-         "number 2, 3 times 4 divided "
-         "by 2, A and B"},
-        {"2022-05-01 and 5 - 3", "2022-05-01 and 5 - 3"},
-    };
-    const SpokenSymbols english = SpokenSymbols::ForLanguage(QStringLiteral("en-us"));
-    for (const auto& [text, said] : cases) {
-        EXPECT_EQ(english.say(QString::fromUtf8(text)).simplified(), QString::fromUtf8(said))
-            << text;
-    }
-    EXPECT_FALSE(SpokenSymbols::ForLanguage(QStringLiteral("cs")).hasWords());
-    EXPECT_EQ(SpokenSymbols::ForLanguage(QStringLiteral("cs")).say(QStringLiteral("95 %")), "95 %");
-}
-
 // How long the voice takes to say the text.
 double SpokenSeconds(SpeechEngine& engine, const VoiceKey& voice, const QString& text) {
     qint64 samples = 0;

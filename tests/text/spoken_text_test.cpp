@@ -290,7 +290,58 @@ TEST_F(MarkTest, MarksGoBeforeTheirHeadingOrTheirPagesFirstLine) {
     EXPECT_EQ(shapeWithMarks(text, {mark(0, "", 0), mark(1, "Chapter One: the start", 1),
                                     mark(2, "Not on the page", 2), mark(9, "", 3)}),
               (QStringList{"<0>Preface text here.", "Some words before.", "<1>CHAPTER ONE",
-                           "The Start", "It begins.", "<2>More of it.", "<3>"}));
+                           "The Start.", "It begins.", "<2>More of it.", "<3>"}));
+}
+
+TEST_F(MarkTest, AHeadingIsNotRunIntoTheSentenceAfterIt) {
+    const QByteArray text =
+        "2.1 Vectors and assignment\nR operates on named data structures.\n"
+        "2.2 Arithmetic: \nOperators work on vectors.\nSee the chapter on\n"
+        "Vectors and assignment in the manual.\n\f";
+    EXPECT_EQ(
+        shapeWithMarks(text, {mark(0, "Vectors and assignment", 0), mark(0, "Arithmetic", 1)}),
+        (QStringList{"<0>2.1 Vectors and assignment.", "R operates on named data structures.",
+                     "<1>2.2 Arithmetic:", "Operators work on vectors.", "See the chapter on",
+                     "Vectors and assignment in the manual."}));
+}
+
+TEST_F(MarkTest, WebAddressesBrokenAtALinesEndAreJoined) {
+    const QByteArray text =
+        "Siehe https:\n//wiki.debian.org/HowToSetupADebianRepository f\xc3\xbcr mehr.\n"
+        "Or read https://wiki.debian.org/\nHowToSetupADebianRepository and www.debian.\n"
+        "org/doc today.\nThe page is https://example.org/\nThen we go on.\n\f";
+    EXPECT_EQ(shapeWithMarks(text, {}),
+              (QStringList{QString::fromUtf8("Siehe https://wiki.debian.org/"
+                                             "HowToSetupADebianRepository f\xc3\xbcr mehr."),
+                           "Or read https://wiki.debian.org/HowToSetupADebianRepository and "
+                           "www.debian.org/doc today.",
+                           "The page is https://example.org/", "Then we go on."}));
+}
+
+TEST_F(MarkTest, RunningHeadsCutShortFromTheirSectionsTitleAreNotRead) {
+    // Heads in capitals, numbered, cut with "..." and changing with every section: each is the
+    // start of an outline entry, after a label word perhaps.
+    const QByteArray text =
+        "Wie spricht man Debian aus und was bedeutet das Wort?\nDer Name wird so gesprochen.\n\f"
+        "1.7. WIE SPRICHT MAN DEBIAN AUS UND ...\nEs gibt viele Wege, das zu sagen.\n"
+        "Und noch mehr Text hier.\n\f"
+        "Kapitel 5. F\xc3\xbcr debian-systeme ...\nPakete werden gebaut.\nMit vielen "
+        "Werkzeugen.\n\f"
+        "F\xc3\xbcr Debian-Systeme entwickeln\nEin Text.\n\f"
+        "Wie spricht man Debian\nist eine Frage, die oft kommt.\n\f";
+    TextShaping shaping;
+    shaping.skipPageFurniture = true;
+    EXPECT_EQ(
+        shapeWithMarks(text,
+                       {mark(0, "Wie spricht man Debian aus und was bedeutet das Wort?", 0),
+                        mark(3, "F\xc3\xbcr Debian-Systeme entwickeln", 1)},
+                       shaping),
+        (QStringList{"<0>Wie spricht man Debian aus und was bedeutet das Wort?",
+                     "Der Name wird so gesprochen.", "Es gibt viele Wege, das zu sagen.",
+                     "Und noch mehr Text hier.", "Pakete werden gebaut.", "Mit vielen Werkzeugen.",
+                     QString::fromUtf8("<1>F\xc3\xbcr Debian-Systeme entwickeln."), "Ein Text.",
+                     "Wie spricht man Debian", "ist eine Frage, die oft kommt."}))
+        << "a line that starts a title but goes on as a sentence is text";
 }
 
 TEST_F(MarkTest, AMarkWhoseLineIsNotReadGoesWithTheNextLineRead) {
@@ -308,7 +359,7 @@ TEST_F(MarkTest, AMarkWhoseLineIsNotReadGoesWithTheNextLineRead) {
     TextShaping shaping;
     shaping.skipContents = true;
     EXPECT_EQ(shapeWithMarks(text, {mark(1, "The Book", 5), mark(4, "", 6)}, shaping),
-              (QStringList{"On alpha.", "<5>THE BOOK", "On beta.", "On gamma.", "On delta.",
+              (QStringList{"On alpha.", "<5>THE BOOK.", "On beta.", "On gamma.", "On delta.",
                            "<6>Last words."}));
 }
 
@@ -317,7 +368,7 @@ TEST_F(MarkTest, AHeadNamingTheSectionGoesButTheSectionsOwnHeadingStays) {
         "1.3 What the keeper saw\nThe light turned all night.\nShips passed it.\n\f"
         "1.3. WHAT THE KEEPER SAW\nNone of them stopped.\nThe sea was calm.\n\f";
     EXPECT_EQ(shapeWithMarks(text, {mark(0, "1.3 What the keeper saw", 1)}),
-              (QStringList{"<1>1.3 What the keeper saw", "The light turned all night.",
+              (QStringList{"<1>1.3 What the keeper saw.", "The light turned all night.",
                            "Ships passed it.", "None of them stopped.", "The sea was calm."}));
 }
 
