@@ -1,5 +1,8 @@
 #include "conversion/document_shaping.h"
 
+#include <QFile>
+#include <algorithm>
+
 #include "book/book_info.h"
 #include "conversion/run_frame.h"
 #include "conversion/text_options.h"
@@ -14,6 +17,23 @@ namespace pv {
 namespace {
 
 const QString kNoText = QStringLiteral("no text could be extracted from it");
+const QString kNoWords = QStringLiteral("its text has no words to read");
+
+// Whether the extractor's text holds anything but blanks and page ends.
+bool holdsAnything(const QString& extracted) {
+    QFile file(extracted);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(1 << 16);
+        if (std::any_of(block.cbegin(), block.cend(),
+                        [](char c) { return static_cast<unsigned char>(c) > ' '; })) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -47,12 +67,13 @@ ShapedDocument DocumentShaping::shape(const QString& extracted, const BookInfo& 
         anyText = ShapeSpokenText(
             extracted, text, shaping, [this] { frame_.pump(); }, marks, &shaped.headingsNotFound);
     });
-    DeleteFileQuietly(extracted);
     if (!done) {
         shaped.failure = proc.lastFailure();
     } else if (!anyText) {
-        shaped.failure = Failure::ofDocument(kNoText);
+        // Page numbers and tick labels only is text, but nothing to say.
+        shaped.failure = Failure::ofDocument(holdsAnything(extracted) ? kNoWords : kNoText);
     }
+    DeleteFileQuietly(extracted);
     return shaped;
 }
 

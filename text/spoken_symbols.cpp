@@ -135,7 +135,21 @@ QString SpokenSymbols::say(const QString& input) const {
     if (!hasWords()) {
         return input;
     }
-    return operators(arithmetic(ranges(currencies(addresses(input)))));
+    return operators(arithmetic(ranges(currencies(addresses(WithoutPrompt(input))))));
+}
+
+QString WithoutPrompt(const QString& line) {
+    // "> ", ">>> ", "$ ", "R> ", "gnuplot> ", "bash-3.00$ ", "user@host:~$ ": what a program
+    // printed before the line typed into it, never what the reader says.
+    static const QRegularExpression prompt(
+        QStringLiteral("^\\s*(?:>>>|>|\\$|%|[\\w.@:~/-]*[\\w~/](?:>|\\$))\\s+(?=\\S)"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    if (line.isEmpty() || !(line.contains(u'>') || line.contains(u'$') || line.contains(u'%'))) {
+        return line;
+    }
+    QString out = line;
+    out.remove(prompt);
+    return out;
 }
 
 // "https://www.example.org/distrib/list" → "www dot example dot org slash distrib slash list";
@@ -219,6 +233,12 @@ QString SpokenSymbols::ranges(const QString& line) const {
         last = m.capturedEnd();
     }
     out += QStringView(line).mid(last);
+    // "[0:10]", a span in brackets as plotting and array code writes it.
+    static const QRegularExpression span(
+        QStringLiteral("\\[\\s*(-?\\d+(?:\\.\\d+)?)\\s*:\\s*(-?\\d+(?:\\.\\d+)?)\\s*\\]"));
+    if (out.contains(u':')) {
+        out.replace(span, QStringLiteral("[\\1 ") + word(kTo) + QStringLiteral(" \\2]"));
+    }
     return out;
 }
 

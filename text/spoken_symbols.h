@@ -38,4 +38,7 @@ class SpokenSymbols {
 // Digits grouped by a no-break or thin space ("10 000") become one number.
 QString JoinDigitGroups(const QString& line);
 
+// A line without the prompt a program printed at its start ("> ", "$ ", "gnuplot> ").
+QString WithoutPrompt(const QString& line);
+
 }  // namespace pv

@@ -139,6 +139,14 @@ TEST_F(ConversionRunTest, EachDocumentBecomesAnMp3WithProgressThatCountsPerDocum
     EXPECT_EQ(leftInTemp(), QStringList{});
 }
 
+TEST_F(ConversionRunTest, TextWithoutAWordIsNamedSoNotAsMissing) {
+    const QString numbers = makeDocument(QStringLiteral("numbers.djvu"), {"12\n13", "14 - 15"});
+    session->documents.add(numbers);
+    const RunOutcome r = run();
+    EXPECT_TRUE(r.produced.isEmpty());
+    EXPECT_EQ(r.notProduced, QStringList{numbers + " (its text has no words to read)"});
+}
+
 TEST_F(ConversionRunTest, ResultPathsFollowTheSaveOptions) {
     const QString doc = makeDocument(QStringLiteral("Books/Vol 1.djvu"), {kBread});
     session->documents.add(doc);

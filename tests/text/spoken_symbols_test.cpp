@@ -67,6 +67,7 @@ TEST(SpokenSymbols, FormulasAndCodeKeepTheirOperators) {
          "Za\xe2\x80\x93"
          "z0\xe2\x80\x93"
          "9"},
+        {"set xrange [0:10] at 10:30", "set xrange [0 to 10] at 10:30"},
         {"a footnote* and *emphasis* stay", "a footnote* and *emphasis* stay"},
         {"Paris - the capital", "Paris - the capital"},
     };
@@ -74,6 +75,20 @@ TEST(SpokenSymbols, FormulasAndCodeKeepTheirOperators) {
     for (const auto& [text, said] : cases) {
         EXPECT_EQ(english.say(QString::fromUtf8(text)).simplified(), QString::fromUtf8(said))
             << text;
+    }
+    const std::pair<const char*, const char*> prompts[] = {
+        {"> x <- c(1, 2)", "x <- c(1, 2)"},
+        {">>> print(x)", "print(x)"},
+        {"$ djvused -e 'n' book.djvu", "djvused -e 'n' book.djvu"},
+        {"gnuplot> set xrange [0:10]", "set xrange [0:10]"},
+        {"bash-3.00$ xxd -s 0 mpage.djvu", "xxd -s 0 mpage.djvu"},
+        {"user@host:~$ ls", "ls"},
+        {"a > b holds", "a > b holds"},
+        {"5 % of it", "5 % of it"},
+        {"$5 a month", "$5 a month"},
+    };
+    for (const auto& [line, kept] : prompts) {
+        EXPECT_EQ(WithoutPrompt(QString::fromUtf8(line)), QString::fromUtf8(kept)) << line;
     }
     const SpokenSymbols german = SpokenSymbols::ForLanguage(QStringLiteral("de"));
     EXPECT_EQ(german.say(QStringLiteral("2**8 - 1")).simplified(),
