@@ -41,7 +41,14 @@ void BookVocabulary::addLine(const QString& line) {
             }
         }
         if (!word.isEmpty()) {
-            (hyphenated ? compounds : words).insert(word.toLower());
+            const QString lower = word.toLower();
+            if (hyphenated) {
+                compounds.insert(lower);
+            } else if (words.contains(lower)) {
+                repeated.insert(lower);
+            } else {
+                words.insert(lower);
+            }
         }
         word.clear();
         hyphenated = false;

@@ -11,6 +11,7 @@ class SpellingDictionary;
 // stand inside a line ("right-hand", "floating-point"), lowercased.
 struct BookVocabulary {
     QSet<QString> words;
+    QSet<QString> repeated;  // of those, the ones written more than once
     QSet<QString> compounds;
     // Adds the words of one line; a word the line ends in with a hyphen is not whole and is left
     // out.

@@ -4,6 +4,7 @@
 
 #include "core/app_error.h"
 #include "core/speech_marks.h"
+#include "text/glued_words.h"
 #include "text/hyphen_joiner.h"
 
 namespace pv {
@@ -41,8 +42,11 @@ bool continuesAddress(const QString& pending, const QString& next) {
             "^(?:[\\p{Ll}\\d/._=?&#%~+-]|\\p{Lu}\\S*\\p{Ll}\\p{Lu}|\\p{Lu}\\S*[/._=?&#%~+-])\\S*"),
         QRegularExpression::UseUnicodePropertiesOption);
     const QString trimmed = next.trimmed();
+    // After a full stop only a domain's next part ("www.debian." "org"): else the sentence ended.
+    const bool afterStop = pending.endsWith(u'.');
     return !trimmed.isEmpty() && open.match(pending).hasMatch() &&
-           brokenEnd.match(pending).hasMatch() && more.match(trimmed).hasMatch();
+           brokenEnd.match(pending).hasMatch() && more.match(trimmed).hasMatch() &&
+           (!afterStop || trimmed[0].isLower());
 }
 
 }  // namespace
@@ -52,8 +56,8 @@ bool EndsSentence(const QString& line) {
     return end.match(line).hasMatch();
 }
 
-LineWriter::LineWriter(const QString& path, const HyphenJoiner& joiner)
-    : file_(path), joiner_(joiner) {
+LineWriter::LineWriter(const QString& path, const HyphenJoiner& joiner, const GluedWords* glued)
+    : file_(path), joiner_(joiner), glued_(glued) {
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw AppError::cannotWrite(path, file_.errorString());
     }
@@ -75,6 +79,9 @@ void LineWriter::add(const QString& input) {
             pending_.chop(1);
             const QString left = LastWord(pending_);
             const bool hyphen = !soft && joiner_.keepsHyphen(left, FirstWord(rest));
+            if (!hyphen) {
+                joined_.insert((left + FirstWord(rest)).toLower());
+            }
             // Marks of the next line go before the joined word.
             pending_.insert(pending_.size() - left.size(), line.left(marks));
             pending_ += (hyphen ? QStringLiteral("-") : QString()) + rest;
@@ -124,6 +131,8 @@ QString LineWriter::joinBrokenWords(const QString& line) const {
         out += QStringView(line).mid(last, m.capturedStart() - last);
         if (!soft && joiner_.keepsHyphen(left, right)) {
             out += u'-';
+        } else {
+            joined_.insert((left + right).toLower());
         }
         last = m.capturedEnd();
     }
@@ -135,7 +144,7 @@ void LineWriter::write(const QString& line) {
     for (const QChar c : line) {
         spoken_ = spoken_ || (c.unicode() > u' ' && !IsMark(c));
     }
-    QString text = line;
+    QString text = glued_ != nullptr ? glued_->split(line, joined_) : line;
     if (text.endsWith(kSoftHyphen)) {
         text.chop(1);
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFile>
+#include <QSet>
 #include <QStringList>
 
 namespace pv {
 
+class GluedWords;
 class HyphenJoiner;
 
 // Writes the lines to speak, one a line, joining a word split by a hyphen at a line's end (or
@@ -13,7 +15,8 @@ class HyphenJoiner;
 // ended.
 class LineWriter {
   public:
-    LineWriter(const QString& path, const HyphenJoiner& joiner);
+    // `glued`, when given, splits the words whose spaces the text layer lost.
+    LineWriter(const QString& path, const HyphenJoiner& joiner, const GluedWords* glued = nullptr);
     void add(const QString& line);
     // Appends text to the line last added, as part of its sentence.
     void continueLine(const QString& text);
@@ -31,10 +34,13 @@ class LineWriter {
 
     QFile file_;
     const HyphenJoiner& joiner_;
+    const GluedWords* glued_ = nullptr;
     QString pending_;
     bool held_ = false;
     bool spoken_ = false;
     QStringList deferred_;
+    // Words joined across a hyphen, lowercased: the book's own, never split as glued.
+    mutable QSet<QString> joined_;
 };
 
 // Whether a line ends a sentence (. ! ? … , perhaps followed by closing quotes or brackets).

@@ -7,6 +7,11 @@
 namespace pv {
 
 namespace {
+// Hunspell's SPELL_COMPOUND: the word was accepted as a compound of others.
+constexpr int kCompoundInfo = 1 << 0;
+}  // namespace
+
+namespace {
 
 // The region whose dictionary stands for a language when several are installed.
 QString mainRegion(const QString& language) {
@@ -81,12 +86,22 @@ SpellingDictionary::SpellingDictionary(std::unique_ptr<Hunspell> speller, QStrin
 SpellingDictionary::~SpellingDictionary() = default;
 
 bool SpellingDictionary::knows(const QString& word) const {
+    return knows(word, true);
+}
+
+bool SpellingDictionary::knowsAsItsOwn(const QString& word) const {
+    return knows(word, false);
+}
+
+bool SpellingDictionary::knows(const QString& word, bool compounds) const {
     if (word.isEmpty()) {
         return false;
     }
-    const auto check = [this](const QString& w) {
+    const auto check = [this, compounds](const QString& w) {
         const QByteArray bytes = latin1_ ? w.toLatin1() : w.toUtf8();
-        return speller_->spell(bytes.toStdString());
+        int info = 0;
+        return speller_->spell(bytes.toStdString(), &info) &&
+               (compounds || (info & kCompoundInfo) == 0);
     };
     if (check(word)) {
         return true;

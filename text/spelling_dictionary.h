@@ -26,10 +26,13 @@ class SpellingDictionary {
     // Whether the word, as written or with its first letter capitalised as at a sentence's
     // start, is spelled right.
     bool knows(const QString& word) const;
+    // The same, but only as a word of its own, not one the dictionary makes up of others.
+    bool knowsAsItsOwn(const QString& word) const;
     QString file() const { return file_; }
 
   private:
     SpellingDictionary(std::unique_ptr<Hunspell> speller, QString file, bool latin1);
+    bool knows(const QString& word, bool compounds) const;
 
     std::unique_ptr<Hunspell> speller_;
     QString file_;

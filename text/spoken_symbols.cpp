@@ -142,7 +142,8 @@ QString WithoutPrompt(const QString& line) {
     // "> ", ">>> ", "$ ", "R> ", "gnuplot> ", "bash-3.00$ ", "user@host:~$ ": what a program
     // printed before the line typed into it, never what the reader says.
     static const QRegularExpression prompt(
-        QStringLiteral("^\\s*(?:>>>|>|\\$|%|[\\w.@:~/-]*[\\w~/](?:>|\\$))\\s+(?=\\S)"),
+        QStringLiteral(
+            "^\\s*(?:>>>|>|\\$|%|\\p{L}[\\w.-]+[>$]|[\\w.-]+@[\\w.-]+:\\S*[$#])\\s+(?=\\S)"),
         QRegularExpression::UseUnicodePropertiesOption);
     if (line.isEmpty() || !(line.contains(u'>') || line.contains(u'$') || line.contains(u'%'))) {
         return line;

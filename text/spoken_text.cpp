@@ -8,6 +8,7 @@
 
 #include "text/contents_pages.h"
 #include "text/footnotes.h"
+#include "text/glued_words.h"
 #include "text/heading_search.h"
 #include "text/hyphen_joiner.h"
 #include "text/line_writer.h"
@@ -291,11 +292,12 @@ bool ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
     const std::unique_ptr<SpellingDictionary> dictionary =
         SpellingDictionary::ForLanguage(shaping.language);
     const HyphenJoiner joiner(book.vocabulary, dictionary.get());
+    const GluedWords glued(book.vocabulary, dictionary.get(), shaping.language);
     const SectionTitles sections(marks);
 
     // Second reading: what is left is written out, with the marks.
     PageReader reader(extracted);
-    LineWriter out(shaped, joiner);
+    LineWriter out(shaped, joiner, &glued);
     QStringList lines;
     qsizetype nextMark = 0;
     int notFound = 0;

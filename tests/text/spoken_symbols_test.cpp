@@ -84,6 +84,7 @@ TEST(SpokenSymbols, FormulasAndCodeKeepTheirOperators) {
         {"bash-3.00$ xxd -s 0 mpage.djvu", "xxd -s 0 mpage.djvu"},
         {"user@host:~$ ls", "ls"},
         {"a > b holds", "a > b holds"},
+        {"Z> \xc2\xa3 VALEUR.", "Z> \xc2\xa3 VALEUR."},
         {"5 % of it", "5 % of it"},
         {"$5 a month", "$5 a month"},
     };

@@ -309,13 +309,15 @@ TEST_F(MarkTest, WebAddressesBrokenAtALinesEndAreJoined) {
     const QByteArray text =
         "Siehe https:\n//wiki.debian.org/HowToSetupADebianRepository f\xc3\xbcr mehr.\n"
         "Or read https://wiki.debian.org/\nHowToSetupADebianRepository and www.debian.\n"
-        "org/doc today.\nThe page is https://example.org/\nThen we go on.\n\f";
+        "org/doc today.\nThe page is https://example.org/\nThen we go on.\n"
+        "See http://www.w3.org/Graphics/JPEG/jfif.txt.\n6.4 TIFF\n\f";
     EXPECT_EQ(shapeWithMarks(text, {}),
               (QStringList{QString::fromUtf8("Siehe https://wiki.debian.org/"
                                              "HowToSetupADebianRepository f\xc3\xbcr mehr."),
                            "Or read https://wiki.debian.org/HowToSetupADebianRepository and "
                            "www.debian.org/doc today.",
-                           "The page is https://example.org/", "Then we go on."}));
+                           "The page is https://example.org/", "Then we go on.",
+                           "See http://www.w3.org/Graphics/JPEG/jfif.txt.", "6.4 TIFF"}));
 }
 
 TEST_F(MarkTest, RunningHeadsCutShortFromTheirSectionsTitleAreNotRead) {
