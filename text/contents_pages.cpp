@@ -1,6 +1,8 @@
 #include "text/contents_pages.h"
 
+#include <QList>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace pv {
 
@@ -26,6 +28,31 @@ bool isNumberOnly(const QString& line) {
         QStringLiteral("^[.\\s…]*%1(\\s*[-–,]\\s*%1)*$").arg(kPageNumber),
         QRegularExpression::CaseInsensitiveOption);
     return number.match(line).hasMatch();
+}
+
+// Dot leaders in a line: entries run together when the converter lost the line breaks.
+int leaderCount(const QString& line) {
+    static const QRegularExpression leader(QStringLiteral("(?:\\.\\s?){4,}|(?:…\\s?){2,}"));
+    int count = 0;
+    for (auto it = leader.globalMatch(line); it.hasNext(); it.next()) {
+        ++count;
+    }
+    return count;
+}
+
+// Numbers on lines of their own that count up one by one: the line numbers of a listing, not
+// the page numbers of entries.
+bool lineNumbers(const QList<int>& numbers) {
+    constexpr int kLeastNumbered = 4;
+    constexpr double kStepsByOne = 0.8;
+    if (numbers.size() < kLeastNumbered) {
+        return false;
+    }
+    int byOne = 0;
+    for (qsizetype i = 1; i < numbers.size(); ++i) {
+        byOne += numbers[i] == numbers[i - 1] + 1 ? 1 : 0;
+    }
+    return byOne >= kStepsByOne * (numbers.size() - 1);
 }
 
 bool hasLetter(const QString& line) {
@@ -56,7 +83,9 @@ bool IsContentsHeading(const QString& line) {
 bool IsContentsPage(const QStringList& lines, bool afterContents) {
     int filled = 0;
     int entries = 0;
+    int closing = 0;  // entries closed by a number on the line below
     bool underHeading = false;
+    QList<int> alone;  // the arabic numbers on lines of their own, in order
     QString previous;
     for (const QString& line : lines) {
         const QString t = line.trimmed();
@@ -66,16 +95,28 @@ bool IsContentsPage(const QStringList& lines, bool afterContents) {
         if (filled < kHeadingLines && IsContentsHeading(t)) {
             underHeading = true;
         }
-        ++filled;
+        // Entries run together count one a leader, as the lines they were.
+        const int leaders = leaderCount(t);
+        filled += std::max(1, leaders);
         if (isNumberOnly(t)) {
+            bool arabic = false;
+            const int number = t.toInt(&arabic);
+            if (arabic) {
+                alone.append(number);
+            }
             // A page number on its own line closes the entry above it.
             if (hasLetter(previous) && !isEntry(previous)) {
-                entries += 2;
+                closing += 2;
             }
+        } else if (leaders > 1) {
+            entries += leaders;
         } else if (isEntry(t)) {
             ++entries;
         }
         previous = t;
+    }
+    if (!lineNumbers(alone)) {
+        entries += closing;
     }
     const double share = (underHeading || afterContents) ? kContinuedShare : kContentsShare;
     return filled >= kLeastContentsLines && entries >= share * filled;

@@ -34,6 +34,14 @@ TEST(SpokenText, ContentsPages) {
     EXPECT_FALSE(IsContentsPage({"The keeper climbed the stairs.", "She lit the lamp in 1912",
                                  "and watched the sea.", "The night was long."}));
     EXPECT_FALSE(IsContentsPage({"Introduction 1", "Storm 12"})) << "too few lines to tell";
+    EXPECT_TRUE(
+        IsContentsPage({"1 Introduction ........ 1 1.1 What it is ........ 2 1.2 Why "
+                        "........ 4 2 Getting started ........ 7 2.1 Installing ........ 9"}))
+        << "entries run together, without a heading";
+    EXPECT_FALSE(IsContentsPage({"Listing 3: a first document", "1", "\\documentclass{article}",
+                                 "2", "\\usepackage[utf8]{inputenc}", "3", "\\begin{document}", "4",
+                                 "Hello, world.", "5", "\\end{document}"}))
+        << "the line numbers of a listing are no page numbers";
 }
 
 class ShapeTest : public test::ScratchTest {
