@@ -51,6 +51,11 @@ void DescribeCliOptions(QCommandLineParser& args) {
          QStringLiteral("Read pages by recognising their image: auto (pages without text), never "
                         "or always."),
          QStringLiteral("WHEN")},
+        {QStringLiteral("pronunciations"),
+         QStringLiteral("Say words as FILE lists them, one \"word = how to say it\" a line, "
+                        "besides the list of each language in "
+                        "~/.config/pagevoice/pronunciations/."),
+         QStringLiteral("FILE")},
         {QStringLiteral("print-text"),
          QStringLiteral("Print the text that would be spoken, with its pause markup; make no "
                         "audio.")},

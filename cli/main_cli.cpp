@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -143,6 +144,15 @@ bool applyOptions(const QCommandLineParser& args, const Numbers& n, pv::Session&
             return false;
         }
         session.text.setScanMode(*mode);
+    }
+    if (args.isSet(QStringLiteral("pronunciations"))) {
+        const QString file = args.value(QStringLiteral("pronunciations"));
+        if (!QFileInfo(file).isFile() || !QFileInfo(file).isReadable()) {
+            std::fprintf(stderr, "pagevoice-cli: cannot read the pronunciations file %s\n",
+                         qPrintable(file));
+            return false;
+        }
+        session.text.setPronunciationsFile(QFileInfo(file).absoluteFilePath());
     }
     session.pages = n.pages;
     if (args.isSet(QStringLiteral("each"))) {

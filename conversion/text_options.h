@@ -50,6 +50,8 @@ class TextOptions : public QObject {
     ScanMode scanMode() const { return scanMode_; }
     TextChoice choice() const { return {shaping_, skipFinished_, evenLoudness_, scanMode_}; }
     void setScanMode(ScanMode mode);
+    // A list of words said the user's way for this session (the command line's; never stored).
+    void setPronunciationsFile(const QString& file) { shaping_.pronunciationsFile = file; }
 
   signals:
     void changed();

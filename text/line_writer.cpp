@@ -6,6 +6,7 @@
 #include "core/speech_marks.h"
 #include "text/glued_words.h"
 #include "text/hyphen_joiner.h"
+#include "text/pronunciations.h"
 
 namespace pv {
 
@@ -56,8 +57,9 @@ bool EndsSentence(const QString& line) {
     return end.match(line).hasMatch();
 }
 
-LineWriter::LineWriter(const QString& path, const HyphenJoiner& joiner, const GluedWords* glued)
-    : file_(path), joiner_(joiner), glued_(glued) {
+LineWriter::LineWriter(const QString& path, const HyphenJoiner& joiner, const GluedWords* glued,
+                       const Pronunciations* said)
+    : file_(path), joiner_(joiner), glued_(glued), said_(said) {
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw AppError::cannotWrite(path, file_.errorString());
     }
@@ -145,6 +147,9 @@ void LineWriter::write(const QString& line) {
         spoken_ = spoken_ || (c.unicode() > u' ' && !IsMark(c));
     }
     QString text = glued_ != nullptr ? glued_->split(line, joined_) : line;
+    if (said_ != nullptr) {
+        text = said_->apply(text);
+    }
     if (text.endsWith(kSoftHyphen)) {
         text.chop(1);
     }

@@ -8,6 +8,7 @@ namespace pv {
 
 class GluedWords;
 class HyphenJoiner;
+class Pronunciations;
 
 // Writes the lines to speak, one a line, joining a word split by a hyphen at a line's end (or
 // inside a line whose breaks were lost: "with- out") as the joiner decides, and a web address
@@ -15,8 +16,10 @@ class HyphenJoiner;
 // ended.
 class LineWriter {
   public:
-    // `glued`, when given, splits the words whose spaces the text layer lost.
-    LineWriter(const QString& path, const HyphenJoiner& joiner, const GluedWords* glued = nullptr);
+    // `glued`, when given, splits the words whose spaces the text layer lost; `said` says words
+    // the user's way.
+    LineWriter(const QString& path, const HyphenJoiner& joiner, const GluedWords* glued = nullptr,
+               const Pronunciations* said = nullptr);
     void add(const QString& line);
     // Appends text to the line last added, as part of its sentence.
     void continueLine(const QString& text);
@@ -35,6 +38,7 @@ class LineWriter {
     QFile file_;
     const HyphenJoiner& joiner_;
     const GluedWords* glued_ = nullptr;
+    const Pronunciations* said_ = nullptr;
     QString pending_;
     bool held_ = false;
     bool spoken_ = false;

@@ -14,6 +14,7 @@
 #include "text/line_writer.h"
 #include "text/page_furniture.h"
 #include "text/page_reader.h"
+#include "text/pronunciations.h"
 #include "text/spelling_dictionary.h"
 
 namespace pv {
@@ -293,11 +294,13 @@ bool ShapeSpokenText(const QString& extracted, const QString& shaped, const Text
         SpellingDictionary::ForLanguage(shaping.language);
     const HyphenJoiner joiner(book.vocabulary, dictionary.get());
     const GluedWords glued(book.vocabulary, dictionary.get(), shaping.language);
+    const Pronunciations said = Pronunciations::Read(
+        {Pronunciations::UserFile(shaping.language), shaping.pronunciationsFile});
     const SectionTitles sections(marks);
 
     // Second reading: what is left is written out, with the marks.
     PageReader reader(extracted);
-    LineWriter out(shaped, joiner, &glued);
+    LineWriter out(shaped, joiner, &glued, &said);
     QStringList lines;
     qsizetype nextMark = 0;
     int notFound = 0;

@@ -11,6 +11,9 @@ struct TextShaping {
     bool skipPageFurniture = true;  // running heads, running feet, page numbers, letterless lines
     bool skipContents = false;      // pages of contents or index entries
     QString language = QStringLiteral("en");  // the document's: which spelling dictionary joins
+    // Words said the user's way besides those of the language's own list (see Pronunciations);
+    // "" for none.
+    QString pronunciationsFile = {};
 };
 
 // A mark to place in the spoken text (see SpeechEngine): on page `page` of the extractor's text

@@ -47,7 +47,8 @@ TEST_F(CliTest, FollowsTheUsualConventions) {
                                "--version",       "--keep-page-furniture",
                                "--skip-contents", "--print-text",
                                "--null",          "--skip-done",
-                               "--pages",         "--language"}) {
+                               "--pages",         "--language",
+                               "--pronunciations"}) {
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
     }
     const Result version = cli({QStringLiteral("--version")});
@@ -170,6 +171,24 @@ TEST_F(CliTest, PrintTextShowsWhatWouldBeSpokenAndMakesNoAudio) {
     // A head in capitals is read in sentence case, so its words are not spelled as acronyms.
     EXPECT_EQ(kept.out.count(QStringLiteral("The keeper \n")), 3) << kept.out.toStdString();
     EXPECT_TRUE(kept.out.contains(QStringLiteral("\n2 \n")));
+}
+
+TEST_F(CliTest, WordsAreSaidAsTheUsersListsSay) {
+    writeFile(QStringLiteral("config/pagevoice/pronunciations/en.txt"),
+              "# the language's list\nkeeper = keep er\nlamp = lantern\n");
+    const QString mine = writeFile(QStringLiteral("mine.txt"), "lamp = light\n");
+    const QString doc = makeDocument(QStringLiteral("book.djvu"),
+                                     {"The keeper climbed the stairs and lit the lamp."});
+    const Result r = cli({QStringLiteral("--print-text"), QStringLiteral("--language"),
+                          QStringLiteral("en"), QStringLiteral("--pronunciations"), mine, doc});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.startsWith(QStringLiteral("The keep er climbed the stairs and lit the light.")))
+        << r.out.toStdString();
+    const Result missing = cli({QStringLiteral("--print-text"), QStringLiteral("--pronunciations"),
+                                path(QStringLiteral("none.txt")), doc});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("cannot read the pronunciations file")));
 }
 
 TEST_F(CliTest, AnUnsafeTemporaryFolderIsRefused) {
