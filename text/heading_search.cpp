@@ -70,18 +70,27 @@ HeadingSearch::HeadingSearch(const QStringList& lines, std::function<bool(int)> 
     lineless_ = filled <= 2 && words_.size() >= kLinelessWords;
 }
 
-// One past the last page word of `wanted` starting at `first`, or -1.
+// One past the last page word of `wanted` starting at `first`, or -1. A word may stand split on
+// the page: at a line's end ("Logi-" "cal"), or by a space the text layer put inside it ("ob"
+// "jects"), in up to kMostWordPieces pieces.
 int HeadingSearch::matchAt(int first, const QStringList& wanted) const {
+    constexpr int kMostWordPieces = 3;
     int at = first;
     for (const QString& w : wanted) {
-        if (at < words_.size() && words_[at].text == w) {
-            ++at;
-        } else if (at + 1 < words_.size() && words_[at].splitAtLineEnd &&
-                   words_[at].text + words_[at + 1].text == w) {
-            at += 2;  // "Logi-" "cal"
-        } else {
+        if (at >= words_.size() || !w.startsWith(words_[at].text) || words_[at].text.isEmpty()) {
             return -1;
         }
+        QString joined = words_[at].text;
+        int next = at + 1;
+        while (joined.size() < w.size() && next < words_.size() && next - at < kMostWordPieces &&
+               w.startsWith(joined + words_[next].text) && !words_[next].text.isEmpty()) {
+            joined += words_[next].text;
+            ++next;
+        }
+        if (joined != w) {
+            return -1;
+        }
+        at = next;
     }
     return at;
 }

@@ -92,6 +92,14 @@ TEST(HeadingSearch, AHeadingIsFoundOnItsOwnLineBeforeAnyOtherPlace) {
     }
 }
 
+TEST(HeadingSearch, AWordTheTextLayerSplitsIsStillFound) {
+    const QStringList page{"the end of it.", "2.8 Other types of ob jects",
+                           "Vectors and lists are objects.", "2.9 Logi-", "cal vectors"};
+    EXPECT_EQ(HeadingSearch(page).find("2.8 Other types of objects").line, 1);
+    EXPECT_EQ(HeadingSearch(page).find("Logical vectors").line, 3);
+    EXPECT_EQ(HeadingSearch(page).find("Other types of objectsx").line, -1);
+}
+
 TEST(HeadingSearch, EntriesOnOnePageAreFoundEachAfterTheOneBefore) {
     const QStringList page{"Introduction", "Some words.", "2 Methods", "Introduction",
                            "More words."};
