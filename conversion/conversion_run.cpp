@@ -173,7 +173,7 @@ ShapedDocument ConversionRun::prepare(const QString& document, const QString& co
     if (read.failure) {
         return {read.failure, {}, 0};
     }
-    const ShapedDocument shaped = shaping_->shape(extracted, info, read.marks, text);
+    const ShapedDocument shaped = shaping_->shape(document, extracted, info, read.marks, text);
     if (!shaped.failure) {
         for (const PlannedChapter& chapter : chapters) {
             clock_.add({chapter.title, 0, chapter.depth});  // past the marks: counted, left out

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "book/book_info.h"
+#include "book/text_extraction.h"
 #include "conversion/run_frame.h"
 #include "conversion/text_options.h"
 #include "core/file_utils.h"
@@ -43,7 +44,8 @@ DocumentShaping::DocumentShaping(RunFrame& frame, const VoiceSelection& voices,
 
 DocumentShaping::~DocumentShaping() = default;
 
-DocumentVoice DocumentShaping::chooseVoice(const QString& extracted, const BookInfo& info) {
+DocumentVoice DocumentShaping::chooseVoice(const QString& document, const QString& extracted,
+                                           const BookInfo& info) {
     QString code = voices_.forcedLanguage;
     if (code.isEmpty()) {
         if (!guesser_) {
@@ -51,17 +53,26 @@ DocumentVoice DocumentShaping::chooseVoice(const QString& extracted, const BookI
         }
         const std::optional<LanguageVoice> hint = LanguageByCode(info.language);
         code = DocumentLanguage(extracted, *guesser_, hint ? hint->code : QString());
+        if (code.isEmpty() && !document.isEmpty()) {
+            // Too little to tell, as a page or two of a range may be: the whole book's text.
+            const QString whole = frame_.temp(QStringLiteral("language-sample.txt"));
+            if (ExtractText(frame_.host, document, whole, frame_.toolProgress(whole)).succeeded()) {
+                code = DocumentLanguage(whole, *guesser_, hint ? hint->code : QString());
+            }
+            DeleteFileQuietly(whole);
+        }
     }
     return voices_.forDocument(code);
 }
 
-ShapedDocument DocumentShaping::shape(const QString& extracted, const BookInfo& info,
-                                      const QList<PageMark>& marks, const QString& text) {
+ShapedDocument DocumentShaping::shape(const QString& document, const QString& extracted,
+                                      const BookInfo& info, const QList<PageMark>& marks,
+                                      const QString& text) {
     ShapedDocument shaped;
     bool anyText = false;
     Procedure& proc = *frame_.proc;
     const bool done = proc.step([&] {
-        shaped.voice = chooseVoice(extracted, info);
+        shaped.voice = chooseVoice(document, extracted, info);
         TextShaping shaping = text_.shaping;
         shaping.language = shaped.voice.language;
         anyText = ShapeSpokenText(

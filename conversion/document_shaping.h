@@ -39,11 +39,13 @@ class DocumentShaping {
     DocumentShaping(RunFrame& frame, const VoiceSelection& voices, const TextChoice& text);
     ~DocumentShaping();
 
-    ShapedDocument shape(const QString& extracted, const BookInfo& info,
+    // `document` is what `extracted` was read from (some of its pages, perhaps).
+    ShapedDocument shape(const QString& document, const QString& extracted, const BookInfo& info,
                          const QList<PageMark>& marks, const QString& text);
 
   private:
-    DocumentVoice chooseVoice(const QString& extracted, const BookInfo& info);
+    DocumentVoice chooseVoice(const QString& document, const QString& extracted,
+                              const BookInfo& info);
 
     RunFrame& frame_;
     const VoiceSelection& voices_;

@@ -3,6 +3,7 @@
 
 #include "audio/audio_tags.h"
 #include "conversion/conversion_run.h"
+#include "core/page_ranges.h"
 #include "session/session.h"
 #include "session/start_up.h"
 #include "support/audio.h"
@@ -110,6 +111,18 @@ TEST_F(VoicePerDocumentTest, EachDocumentIsReadByTheVoiceOfItsLanguage) {
     session->voices.select(itemOf("espeak-ng:gmw/en"));
     ASSERT_TRUE(run().complete());
     EXPECT_GT(test::DecodeMp3(outFolder + "/mayak.mp3").seconds(), 1.5 * russian);
+}
+
+TEST_F(VoicePerDocumentTest, APageTooShortToTellIsReadInItsBooksLanguage) {
+    // The title page alone says nothing; the book does.
+    session->documents.add(makeDocument(QStringLiteral("mayak.djvu"),
+                                        QStringList{QStringLiteral("Маяк 1912")} + kRussian));
+    session->pages = PageRanges::Parse(QStringLiteral("1")).value();
+    const RunOutcome r = run();
+    ASSERT_TRUE(r.complete()) << r.notProduced.join('\n').toStdString();
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].contains(QStringLiteral("Russian, eSpeak NG Russian")))
+        << host.messages[0].toStdString();
 }
 
 TEST_F(VoicePerDocumentTest, AForcedLanguageAndJoinedDocumentsEachWithTheirVoice) {
