@@ -19,6 +19,7 @@ namespace {
 
 const QString kNoText = QStringLiteral("no text could be extracted from it");
 const QString kNoWords = QStringLiteral("its text has no words to read");
+constexpr int kLanguagePages = 100;  // of a book, enough to tell its language by
 
 // Whether the extractor's text holds anything but blanks and page ends.
 bool holdsAnything(const QString& extracted) {
@@ -53,8 +54,9 @@ DocumentVoice DocumentShaping::chooseVoice(const QString& document, const QStrin
         }
         const std::optional<LanguageVoice> hint = LanguageByCode(info.language);
         code = DocumentLanguage(extracted, *guesser_, hint ? hint->code : QString());
-        if (code.isEmpty() && !document.isEmpty()) {
-            // Too little to tell, as a page or two of a range may be: the whole book's text.
+        if (code.isEmpty() && !document.isEmpty() && info.read && !info.pageFiles.anyUnread()) {
+            // Too little to tell, as a page or two of a range may be: the whole book's text
+            // (never a book with a page that cannot be read: it may be a FIFO that never ends).
             const QString whole = frame_.temp(QStringLiteral("language-sample.txt"));
             if (ExtractText(frame_.host, document, whole, frame_.toolProgress(whole)).succeeded()) {
                 code = DocumentLanguage(whole, *guesser_, hint ? hint->code : QString());
