@@ -19,7 +19,8 @@ bool isRomanNumeral(QStringView word) {
 QString SentenceCaseOfCapitals(const QString& line) {
     int capitals = 0;
     for (const QChar c : line) {
-        if (c.isLower()) {
+        // "ß" has no capital of its own in most fonts: "STRAßE" is a word in capitals.
+        if (c.isLower() && c != QChar(0x00DF)) {
             return line;
         }
         capitals += c.isUpper() ? 1 : 0;

@@ -43,6 +43,11 @@ TEST(MarkupLine, PreparesALineForSpeech) {
         // A line of capitals is a heading: sentence case, roman numerals kept.
         {"1.3. OK, NOW I KNOW WHAT IT IS", {}, "1.3. Ok, now I know what it is "},
         {"CHAPTER IV. THE STORM", {}, "Chapter IV. The storm "},
+        {"1.2. DIE STRA\xc3\x9f"
+         "E IST LANG",
+         {},
+         "1.2. Die stra\xc3\x9f"
+         "e ist lang "},
         // Never inside a number: "10.4", "4.2.2", "10,000" and "10,4" are read whole, and the
         // number pause follows the whole number.
         {"It is 10.4 and 4.2.2 here.", {2, 0, 0, 0}, "It is 10.4 and 4.2.2 here.,,, "},
