@@ -17,14 +17,16 @@ while IFS=: read -r name below; do
     allowed[$name]=" $below "
 done <"$root/scripts/layers.txt"
 
-# The layer of a path relative to the root ("helpers/ocr/x.h" is helpers/ocr's); "" for none.
+# The layer of a path relative to the root ("helpers/ocr/x.h" is helpers/ocr's), in `target`;
+# "" for none. No subshell: it runs once an include.
 layer_of() {
-    local two=${1%%/*}/${1#*/}
-    two=${two%%/*}/$(cut -d/ -f2 <<<"$1")
+    local first=${1%%/*} rest=${1#*/}
+    local two=$first/${rest%%/*}
+    target=
     if [[ "$1" == */*/* && -n "${allowed[$two]+x}" ]]; then
-        echo "$two"
-    elif [[ -n "${allowed[${1%%/*}]+x}" ]]; then
-        echo "${1%%/*}"
+        target=$two
+    elif [[ -n "${allowed[$first]+x}" ]]; then
+        target=$first
     fi
 }
 
@@ -34,16 +36,18 @@ complain() {
     bad=1
 }
 
-# "LINE<TAB>OPERAND" for each include directive of a file, continued lines joined first.
+# "FILE<TAB>LINE<TAB>OPERAND" for each include directive of the files, continued lines joined
+# first; one awk for them all.
 includes() {
     awk '
-        { line = (held == "" ? NR : held_line); text = held $0 }
-        /\\$/ { if (held == "") held_line = NR; held = substr(text, 1, length(text) - 1); next }
+        FNR == 1 { held = "" }
+        { line = (held == "" ? FNR : held_line); text = held $0 }
+        /\\$/ { if (held == "") held_line = FNR; held = substr(text, 1, length(text) - 1); next }
         { held = "" }
         text ~ /^[ \t]*#[ \t]*include/ {
             sub(/^[ \t]*#[ \t]*include[ \t]*/, "", text)
-            printf "%d\t%s\n", line, text
-        }' "$1"
+            printf "%s\t%d\t%s\n", FILENAME, line, text
+        }' "$@"
 }
 
 for layer in "${!allowed[@]}"; do
@@ -51,31 +55,30 @@ for layer in "${!allowed[@]}"; do
     while IFS= read -r -d '' link; do
         complain "${link#"$root"/}" "a link inside a layer"
     done < <(find "$root/$layer" -type l -print0)
-    while IFS= read -r -d '' file; do
-        name=${file#"$root"/}
-        while IFS=$'\t' read -r line operand; do
-            where="$name:$line"
-            case $operand in
-                \"*) path=${operand#\"}; path=${path%%\"*}; quoted=1 ;;
-                \<*) path=${operand#<}; path=${path%%>*}; quoted=0 ;;
-                *) complain "$where" "include through a macro: $operand"; continue ;;
-            esac
-            target=$(layer_of "$path")
-            if [[ "/$path/" == *"/../"* || "$path" == /* ]]; then
-                complain "$where" "a path that climbs or starts at the root: $path"
-                continue
-            fi
-            if [ -z "$target" ]; then
-                [ "$quoted" -eq 1 ] && complain "$where" "\"$path\" names no layer"
-                continue
-            fi
-            if [ "$target" != "$layer" ] && [[ "${allowed[$layer]}" != *" $target "* ]]; then
-                complain "$where" "$layer may not include $target/"
-            fi
-        done < <(includes "$file")
-    done < <(find "$root/$layer" -type f \( -name '*.h' -o -name '*.hh' -o -name '*.hpp' \
-        -o -name '*.hxx' -o -name '*.inl' -o -name '*.ipp' -o -name '*.tpp' -o -name '*.cpp' \
-        -o -name '*.cc' -o -name '*.cxx' -o -name '*.in' \) -print0)
+    mapfile -d '' files < <(find "$root/$layer" -type f \( -name '*.h' -o -name '*.hh' \
+        -o -name '*.hpp' -o -name '*.hxx' -o -name '*.inl' -o -name '*.ipp' -o -name '*.tpp' \
+        -o -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' -o -name '*.in' \) -print0)
+    [ "${#files[@]}" -gt 0 ] || continue
+    while IFS=$'\t' read -r file line operand; do
+        where="${file#"$root"/}:$line"
+        case $operand in
+            \"*) path=${operand#\"}; path=${path%%\"*}; quoted=1 ;;
+            \<*) path=${operand#<}; path=${path%%>*}; quoted=0 ;;
+            *) complain "$where" "include through a macro: $operand"; continue ;;
+        esac
+        layer_of "$path"
+        if [[ "/$path/" == *"/../"* || "$path" == /* ]]; then
+            complain "$where" "a path that climbs or starts at the root: $path"
+            continue
+        fi
+        if [ -z "$target" ]; then
+            [ "$quoted" -eq 1 ] && complain "$where" "\"$path\" names no layer"
+            continue
+        fi
+        if [ "$target" != "$layer" ] && [[ "${allowed[$layer]}" != *" $target "* ]]; then
+            complain "$where" "$layer may not include $target/"
+        fi
+    done < <(includes "${files[@]}")
 done
 if [ "$bad" -ne 0 ]; then
     echo "check-layers: includes against the layer order (see CONTRIBUTING.md)" >&2
