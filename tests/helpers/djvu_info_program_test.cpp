@@ -41,10 +41,21 @@ TEST_F(DjvuInfoProgramTest, PrintsOneFactALineWithItsFieldsEscaped) {
     const Run r = run({book});
     ASSERT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(QString::fromUtf8(r.output),
+    // The metadata come in the library's order, which is no promise: they are compared as a set.
+    QStringList lines = QString::fromUtf8(r.output).split(u'\n');
+    QStringList meta;
+    lines.removeIf([&meta](const QString& line) {
+        if (line.startsWith(QStringLiteral("meta\t"))) {
+            meta.append(line);
+            return true;
+        }
+        return false;
+    });
+    meta.sort();
+    EXPECT_EQ(meta, (QStringList{"meta\tAuthor\tC", "meta\tTitle\tA\\tB"}));
+    EXPECT_EQ(lines.join(u'\n'),
               QStringLiteral("type\tbundled\npages\t2\n"
                              "page\t1\tp1.djvu\tp1.djvu\t\npage\t2\tp2.djvu\tp2.djvu\t\n"
-                             "meta\tTitle\tA\\tB\nmeta\tAuthor\tC\n"
                              "text\t1\tyes\ntext\t2\tnone\n"
                              "outline\t0\tTab\\there\t#2\noutline\t1\tBack\\\\slash\\nline\t#1\n"
                              "end\n"));
