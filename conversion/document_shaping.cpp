@@ -17,7 +17,6 @@ namespace pv {
 
 namespace {
 
-const QString kNoText = QStringLiteral("no text could be extracted from it");
 const QString kNoWords = QStringLiteral("its text has no words to read");
 constexpr int kLanguagePages = 100;  // of a book, enough to tell its language by
 
@@ -38,6 +37,10 @@ bool holdsAnything(const QString& extracted) {
 }
 
 }  // namespace
+
+QString NoTextReason() {
+    return QStringLiteral("no text could be extracted from it");
+}
 
 DocumentShaping::DocumentShaping(RunFrame& frame, const VoiceSelection& voices,
                                  const TextChoice& text)
@@ -84,7 +87,7 @@ ShapedDocument DocumentShaping::shape(const QString& document, const QString& ex
         shaped.failure = proc.lastFailure();
     } else if (!anyText) {
         // Page numbers and tick labels only is text, but nothing to say.
-        shaped.failure = Failure::ofDocument(holdsAnything(extracted) ? kNoWords : kNoText);
+        shaped.failure = Failure::ofDocument(holdsAnything(extracted) ? kNoWords : NoTextReason());
     }
     DeleteFileQuietly(extracted);
     return shaped;

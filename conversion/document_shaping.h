@@ -33,6 +33,9 @@ struct PagesRead {
 
 // The second stage of a run: finds the document's language and so its voice, then turns the
 // extracted text into what that voice reads (page furniture out, split words joined, symbols in
+// Why a document whose extractor gave no text makes no result.
+QString NoTextReason();
+
 // words of the language, chapter marks in place).
 class DocumentShaping {
   public:

@@ -9,6 +9,7 @@
 #include "book/document_facts.h"
 #include "book/document_identity.h"
 #include "conversion/conversion_run.h"
+#include "conversion/document_shaping.h"
 #include "conversion/fingerprint.h"
 #include "conversion/result_names.h"
 #include "conversion/run_frame.h"
@@ -25,7 +26,6 @@ namespace pv {
 namespace {
 
 const QString kJoinedName = QStringLiteral("Joined.mp3");
-const QString kNoText = QStringLiteral("no text could be extracted from it");
 
 // Appends a whole file to `out`; false when it held nothing.
 bool append(const QString& from, QFile& out) {
@@ -142,7 +142,7 @@ void ConversionRun::joinDocuments(Joined& joined, const QList<DocumentFacts>& fa
                 if (append(text, joined.file)) {
                     joined.file.write("\r\n");
                 } else {
-                    shaped.failure = Failure::ofDocument(kNoText);
+                    shaped.failure = Failure::ofDocument(NoTextReason());
                 }
             });
         }

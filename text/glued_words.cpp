@@ -93,7 +93,8 @@ GluedWords::GluedWords(const BookVocabulary& vocabulary, const SpellingDictionar
                        const QString& language)
     : vocabulary_(vocabulary),
       dictionary_(dictionary),
-      language_(language.section(u'-', 0, 0).section(u'_', 0, 0).toLower()) {}
+      language_(language.section(u'-', 0, 0).section(u'_', 0, 0).toLower()),
+      shortWords_(functionWords().value(language_)) {}
 
 bool GluedWords::mayBePiece(const QString& piece) const {
     if (std::any_of(piece.cbegin() + 1, piece.cend(), [](QChar c) { return c.isUpper(); })) {
@@ -102,7 +103,7 @@ bool GluedWords::mayBePiece(const QString& piece) const {
     if (piece.size() < kLeastPieceLetters) {
         // A letter or syllable glued to a word is more often a prefix ("с" + "генерировать",
         // "fra" + "mework") or a name's part ("Lin" + "dem" + "ann").
-        return functionWords().value(language_).contains(piece.toLower());
+        return shortWords_.contains(piece.toLower());
     }
     return dictionary_->knowsAsItsOwn(piece);
 }
@@ -129,7 +130,6 @@ QStringList GluedWords::pieces(const QString& word) const {
             return pieces != o.pieces ? pieces < o.pieces : functionWords > o.functionWords;
         }
     };
-    const QStringList& listed = functionWords().value(language_);
     std::vector<Split> best(n + 1);
     std::vector<qsizetype> from(n + 1, -1);
     best[0] = {0, 0};
@@ -141,7 +141,7 @@ QStringList GluedWords::pieces(const QString& word) const {
             const QString piece = word.mid(start, end - start);
             const Split longer{
                 best[start].pieces + 1,
-                best[start].functionWords + (listed.contains(piece.toLower()) ? 1 : 0)};
+                best[start].functionWords + (shortWords_.contains(piece.toLower()) ? 1 : 0)};
             if (longer < best[end] && mayBePiece(piece)) {
                 best[end] = longer;
                 from[end] = start;

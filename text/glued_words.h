@@ -31,6 +31,7 @@ class GluedWords {
     const BookVocabulary& vocabulary_;
     const SpellingDictionary* dictionary_;
     QString language_;
+    QStringList shortWords_;  // the language's common short words (looked up once)
 };
 
 }  // namespace pv
